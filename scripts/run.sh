@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the program (installing what is missing) and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh run
+cmake --preset default >/dev/null
+cmake --build --preset default
+exec build/default/src/window/ocean-gulfs

@@ -1,0 +1,235 @@
+// The real form on the offscreen platform: its contents, its start state, and mouse and
+// keyboard use of the ocean buttons and the gulf list.
+
+#include "expected.h"
+#include "mainform.h"
+#include "reportbox.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+
+using selection::Guard;
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void catalogueIsInTheLists();
+    void captionsAndHeadings();
+    void startState();
+    void codeListStaysOutOfReach();
+
+    void mouseOnGulf_data();
+    void mouseOnGulf();
+    void mouseOnOcean_data();
+    void mouseOnOcean();
+    void keysInGulfList_data();
+    void keysInGulfList();
+    void arrowsOnOceanButtons();
+    void sameOceanAgainMovesToItsLastGulf();
+    void ctrlClickClearingTheListChangesNothing();
+
+private:
+    QListWidget *gulfList() const { return m_form->findChild<QListWidget *>("List1_0"); }
+    QListWidget *codeList() const { return m_form->findChild<QListWidget *>("List1_1"); }
+    ReportBox *reportBox() const { return m_form->findChild<ReportBox *>("Text1_0"); }
+    QButtonGroup *oceanGroup() const { return m_form->findChild<QButtonGroup *>("Option1"); }
+    QRadioButton *oceanButton(int k) const
+    {
+        return m_form->findChild<QRadioButton *>(QStringLiteral("Option1_%1").arg(k));
+    }
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = {});
+    void verifyShows(int ocean, int selectedRow);
+
+    std::unique_ptr<MainForm> m_form;
+};
+
+void TestMainForm::init()
+{
+    m_form = std::make_unique<MainForm>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestMainForm::cleanup()
+{
+    m_form.reset();
+}
+
+void TestMainForm::clickRow(int row, Qt::KeyboardModifiers modifiers)
+{
+    QListWidget *list = gulfList();
+    list->scrollToItem(list->item(row));
+    const QRect rect = list->visualItemRect(list->item(row));
+    QVERIFY(list->viewport()->rect().contains(rect.center()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+}
+
+// The form shows the report of `ocean`, its button alone checked, `selectedRow` selected.
+void TestMainForm::verifyShows(int ocean, int selectedRow)
+{
+    QCOMPARE(reportBox()->text(), expected::reports.at(ocean));
+    QCOMPARE(oceanGroup()->checkedId(), ocean);
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(oceanButton(k)->isChecked(), k == ocean);
+    const QList<QListWidgetItem *> selected = gulfList()->selectedItems();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(gulfList()->row(selected.first()), selectedRow);
+    QCOMPARE(m_form->variables().GulfRow, expected::lastGulfRow.at(ocean));
+    QCOMPARE(m_form->variables().SyncState, Guard::SyncIdle);
+}
+
+#define VERIFY_SHOWS(ocean, row)                                                               \
+    do {                                                                                       \
+        verifyShows(ocean, row);                                                               \
+        if (QTest::currentTestFailed())                                                        \
+            return;                                                                            \
+    } while (false)
+
+void TestMainForm::catalogueIsInTheLists()
+{
+    QListWidget *gulfs = gulfList();
+    QListWidget *codes = codeList();
+    QCOMPARE(gulfs->count(), expected::gulfs.size());
+    QCOMPARE(codes->count(), expected::codes.size());
+    for (int row = 0; row < gulfs->count(); ++row) {
+        QCOMPARE(gulfs->item(row)->text(), expected::gulfs.at(row));
+        QCOMPARE(codes->item(row)->text(), expected::codes.at(row));
+    }
+    // Sorting either list would break the pairing of their rows.
+    QVERIFY(!gulfs->isSortingEnabled());
+    QVERIFY(!codes->isSortingEnabled());
+    QCOMPARE(gulfs->selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+void TestMainForm::captionsAndHeadings()
+{
+    for (int k = 0; k < 4; ++k) {
+        QCOMPARE(oceanButton(k)->text(), expected::oceans.at(k));
+        QCOMPARE(oceanGroup()->id(oceanButton(k)), k);
+    }
+    QVERIFY(oceanGroup()->exclusive());
+    QCOMPARE(m_form->findChild<QGroupBox *>("Frame1")->title(), u"Океан"_s);
+    QCOMPARE(m_form->findChild<QLabel *>("Label1_0")->text(), u"География - океан, залив"_s);
+    QCOMPARE(m_form->findChild<QLabel *>("Label1_1")->text(), u"Име на залив"_s);
+    QVERIFY(m_form->windowTitle().endsWith(u"География - океани, големи заливи"_s));
+}
+
+void TestMainForm::startState()
+{
+    QCOMPARE(reportBox()->text(), expected::assignment);
+    QCOMPARE(reportBox()->text().count(u"\r\n"_s), 14);
+    QCOMPARE(oceanGroup()->checkedId(), -1);
+    QVERIFY(gulfList()->selectedItems().isEmpty());
+    QCOMPARE(m_form->variables().SyncState, Guard::SyncIdle);
+    QVERIFY(reportBox()->isReadOnly());
+}
+
+void TestMainForm::codeListStaysOutOfReach()
+{
+    QVERIFY(!codeList()->isVisible());
+    QCOMPARE(codeList()->focusPolicy(), Qt::NoFocus);
+    clickRow(12);
+    QVERIFY(!codeList()->isVisible());
+    QVERIFY(codeList()->selectedItems().isEmpty());
+}
+
+void TestMainForm::mouseOnGulf_data()
+{
+    QTest::addColumn<int>("row");
+    for (int row = 0; row < expected::gulfs.size(); ++row)
+        QTest::newRow(qPrintable(expected::gulfs.at(row))) << row;
+}
+
+void TestMainForm::mouseOnGulf()
+{
+    QFETCH(int, row);
+    clickRow(row);
+    VERIFY_SHOWS(expected::codes.at(row).toInt(), row);
+}
+
+void TestMainForm::mouseOnOcean_data()
+{
+    QTest::addColumn<int>("ocean");
+    for (int k = 0; k < 4; ++k)
+        QTest::newRow(qPrintable(expected::oceans.at(k))) << k;
+}
+
+void TestMainForm::mouseOnOcean()
+{
+    QFETCH(int, ocean);
+    // Near the bar's right end, well past the shortest caption.
+    QRadioButton *button = oceanButton(ocean);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 3, button->height() / 2));
+    const int last = expected::lastGulfRow.at(ocean);
+    VERIFY_SHOWS(ocean, last);
+    // The selected gulf is scrolled into view.
+    QListWidget *list = gulfList();
+    QVERIFY(list->viewport()->rect().intersects(list->visualItemRect(list->item(last))));
+}
+
+void TestMainForm::keysInGulfList_data()
+{
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("row");
+    QTest::newRow("Down") << 5 << int(Qt::Key_Down) << 6;
+    QTest::newRow("Up") << 5 << int(Qt::Key_Up) << 4;
+    QTest::newRow("Home") << 20 << int(Qt::Key_Home) << 0;
+    QTest::newRow("End") << 0 << int(Qt::Key_End) << 32;
+}
+
+void TestMainForm::keysInGulfList()
+{
+    QFETCH(int, startRow);
+    QFETCH(int, key);
+    QFETCH(int, row);
+    clickRow(startRow);
+    QTest::keyClick(gulfList(), Qt::Key(key));
+    VERIFY_SHOWS(expected::codes.at(row).toInt(), row);
+}
+
+void TestMainForm::arrowsOnOceanButtons()
+{
+    QTest::mouseClick(oceanButton(0), Qt::LeftButton);
+    QVERIFY(oceanButton(0)->hasFocus());
+    QTest::keyClick(oceanButton(0), Qt::Key_Down);
+    VERIFY_SHOWS(1, expected::lastGulfRow.at(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    VERIFY_SHOWS(2, expected::lastGulfRow.at(2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    VERIFY_SHOWS(1, expected::lastGulfRow.at(1));
+}
+
+void TestMainForm::sameOceanAgainMovesToItsLastGulf()
+{
+    clickRow(5); // Бантри
+    VERIFY_SHOWS(0, 5);
+    QTest::mouseClick(oceanButton(0), Qt::LeftButton);
+    VERIFY_SHOWS(0, 32);
+}
+
+void TestMainForm::ctrlClickClearingTheListChangesNothing()
+{
+    clickRow(3);
+    VERIFY_SHOWS(2, 3);
+    clickRow(3, Qt::ControlModifier);
+    QVERIFY(gulfList()->selectedItems().isEmpty());
+    QCOMPARE(reportBox()->text(), expected::reports.at(2));
+    QCOMPARE(oceanGroup()->checkedId(), 2);
+    QCOMPARE(m_form->variables().SyncState, Guard::SyncIdle);
+    // The next choice works as ever.
+    clickRow(0);
+    VERIFY_SHOWS(1, 0);
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"
