@@ -33,7 +33,8 @@ void BenchClick::initTestCase()
 
 void BenchClick::oceanClick()
 {
-    QBENCHMARK {
+    QBENCHMARK
+    {
         m_atlantic->click();
     }
 }
@@ -41,7 +42,8 @@ void BenchClick::oceanClick()
 void BenchClick::floorSingleSet()
 {
     const QString shown = m_box->formText();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         m_box->QPlainTextEdit::setPlainText(shown);
     }
 }

@@ -20,7 +20,8 @@ void ShowOceanReport(Controls &form, Variables &vars)
 {
     // Rows are never added or removed, so the count is read once.
     const int rows = form.rowCount();
-    form.setText(QStringLiteral("Посочен океан: ") + form.caption(static_cast<int>(vars.OceanNo)) + LineEnd);
+    form.setText(QStringLiteral("Посочен океан: ") + form.caption(static_cast<int>(vars.OceanNo)) +
+                 LineEnd);
     form.setText(form.text() + QStringLiteral("Принадлежащи заливи: ") + LineEnd);
     for (int row = 0; row < rows; ++row) {
         if (oceanOfRow(form, row) == vars.OceanNo) {

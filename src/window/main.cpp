@@ -6,6 +6,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     MainForm form;
-    form.show();
+    form.showCentred();
     return app.exec();
 }

@@ -1,12 +1,27 @@
 #include "mainform.h"
 
+#include "config.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QScreen>
+#include <QStyle>
+
+QString titleWithPublisher(const QString &publisherUrl, const QString &title)
+{
+    return publisherUrl.isEmpty() ? title : publisherUrl + u' ' + title;
+}
 
 MainForm::MainForm(QWidget *parent) : QWidget(parent)
 {
     m_ui.setupUi(this);
+    setWindowTitle(titleWithPublisher(QString::fromUtf8(PublisherUrl), windowTitle()));
+    // A fixed single frame: a title with a close button and nothing to minimise or maximise.
+    // The form's minimum and maximum sizes are equal, so the frame can't be resized either.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     // The button ids are the ocean numbers.
     m_ui.Option1->setId(m_ui.Option1_0, 0);
@@ -14,6 +29,15 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
     m_ui.Option1->setId(m_ui.Option1_2, 2);
     m_ui.Option1->setId(m_ui.Option1_3, 3);
 
+    // Tab enters the ocean buttons at the chosen one, however it was chosen, so that the
+    // arrow keys go on from there. Qt alone keeps the stop on the last button focused.
+    connect(m_ui.Option1, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked)
+            return;
+        for (QAbstractButton *button : m_ui.Option1->buttons())
+            button->setFocusPolicy(m_ui.Option1->id(button) == id ? Qt::StrongFocus
+                                                                  : Qt::ClickFocus);
+    });
     connect(m_ui.Option1, &QButtonGroup::idClicked, this,
             [this](int k) { selection::OnOceanClick(*this, m_vars, k); });
     // Selection changes, unlike clicks, come from the keyboard as well as the mouse.
@@ -21,6 +45,16 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
             [this] { selection::OnGulfClick(*this, m_vars, 0); });
 
     m_ui.Text1_0->setFocus();
+}
+
+void MainForm::showCentred()
+{
+    // Nothing else centres a new window: with no window manager it would open at 0,0.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        screen->availableGeometry()));
+    show();
 }
 
 int MainForm::rowCount() const

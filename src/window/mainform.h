@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+// The window title: the publisher's address, when there is one, a blank, then the title.
+QString titleWithPublisher(const QString &publisherUrl, const QString &title);
+
 // The program's only window. Its fixed contents come from its form; it lends its controls
 // to the selection logic and owns the variables that the logic shares between clicks.
 class MainForm : public QWidget, private selection::Controls
@@ -14,6 +17,9 @@ class MainForm : public QWidget, private selection::Controls
 
 public:
     explicit MainForm(QWidget *parent = nullptr);
+
+    // Shows the window centred on the screen, as it opens at start.
+    void showCentred();
 
     const selection::Variables &variables() const { return m_vars; }
 

@@ -175,11 +175,13 @@ void TestSelection::sequences_data()
     QTest::addColumn<int>("reportOf");
     addEchoRows([](const char *mode, Echo echo) {
         // The same ocean again moves the list from the clicked gulf to the ocean's last.
-        QTest::addRow("%s Бантри, Атлантически", mode) << echo << Steps{5, oceanStep(0)} << 0 << 32 << 0;
+        QTest::addRow("%s Бантри, Атлантически", mode)
+            << echo << Steps{5, oceanStep(0)} << 0 << 32 << 0;
         // A gulf of another ocean moves the button away from the one shown.
         QTest::addRow("%s Тихи, Хъдсън", mode) << echo << Steps{oceanStep(3), 31} << 2 << 31 << 2;
         QTest::addRow("%s Бантри twice", mode) << echo << Steps{5, 5} << 0 << 5 << 0;
-        QTest::addRow("%s Тихи twice", mode) << echo << Steps{oceanStep(3), oceanStep(3)} << 3 << 30 << 3;
+        QTest::addRow("%s Тихи twice", mode)
+            << echo << Steps{oceanStep(3), oceanStep(3)} << 3 << 30 << 3;
         QTest::addRow("%s Акаба, Тихи, Бантри", mode)
             << echo << Steps{1, oceanStep(3), 5} << 0 << 5 << 0;
     });

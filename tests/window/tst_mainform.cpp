@@ -87,11 +87,11 @@ void TestMainForm::verifyShows(int ocean, int selectedRow)
     QCOMPARE(m_form->variables().SyncState, Guard::SyncIdle);
 }
 
-#define VERIFY_SHOWS(ocean, row)                                                               \
-    do {                                                                                       \
-        verifyShows(ocean, row);                                                               \
-        if (QTest::currentTestFailed())                                                        \
-            return;                                                                            \
+#define VERIFY_SHOWS(ocean, row)                                                                   \
+    do {                                                                                           \
+        verifyShows(ocean, row);                                                                   \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
     } while (false)
 
 void TestMainForm::catalogueIsInTheLists()
@@ -168,7 +168,8 @@ void TestMainForm::mouseOnOcean()
     QFETCH(int, ocean);
     // Near the bar's right end, well past the shortest caption.
     QRadioButton *button = oceanButton(ocean);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 3, button->height() / 2));
+    QTest::mouseClick(button, Qt::LeftButton, {},
+                      QPoint(button->width() - 3, button->height() / 2));
     const int last = expected::lastGulfRow.at(ocean);
     VERIFY_SHOWS(ocean, last);
     // The selected gulf is scrolled into view.

@@ -1,0 +1,322 @@
+// The window as laid out at 96 dpi, on the offscreen platform: frame, geometry, colours,
+// font, icon, focus order and keyboard use.
+
+#include "mainform.h"
+#include "reportbox.h"
+
+#include <QButtonGroup>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void clientAreaIsFixed();
+    void frameHasNoMinimiseOrMaximise();
+    void opensCentred();
+    void titleWithPublisher_data();
+    void titleWithPublisher();
+    void iconIs32Pixels();
+    void geometry_data();
+    void geometry();
+    void colours_data();
+    void colours();
+    void fontIsInheritedFromTheWindow();
+    void onlyTheRightControlsShow();
+    void tabOrder();
+    void tabEntersTheOceansAtTheChosenOne();
+    void reportBoxCantBeEdited_data();
+    void reportBoxCantBeEdited();
+    void reportBoxScrollsByKeyboard();
+    void pageKeysInGulfList_data();
+    void pageKeysInGulfList();
+
+private:
+    template <typename T = QWidget> T *child(const char *name) const
+    {
+        T *widget = m_form->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+
+    static QStringList focusPath(Qt::Key key, int steps);
+
+    std::unique_ptr<MainForm> m_form;
+};
+
+void TestLayout::init()
+{
+    m_form = std::make_unique<MainForm>();
+    m_form->showCentred();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestLayout::cleanup()
+{
+    m_form.reset();
+}
+
+void TestLayout::clientAreaIsFixed()
+{
+    QCOMPARE(m_form->size(), QSize(464, 392));
+    QCOMPARE(m_form->minimumSize(), QSize(464, 392));
+    QCOMPARE(m_form->maximumSize(), QSize(464, 392));
+}
+
+void TestLayout::frameHasNoMinimiseOrMaximise()
+{
+    const Qt::WindowFlags flags = m_form->windowFlags();
+    QVERIFY(flags.testFlag(Qt::Window));
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+void TestLayout::opensCentred()
+{
+    const QRect screen = m_form->screen()->availableGeometry();
+    QCOMPARE(m_form->geometry().center(), screen.center());
+}
+
+void TestLayout::titleWithPublisher_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("none") << QString() << u"География - океани, големи заливи"_s;
+    QTest::newRow("address") << u"https://example.org"_s
+                             << u"https://example.org География - океани, големи заливи"_s;
+}
+
+void TestLayout::titleWithPublisher()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, title);
+    QCOMPARE(::titleWithPublisher(address, u"География - океани, големи заливи"_s), title);
+}
+
+void TestLayout::iconIs32Pixels()
+{
+    const QIcon icon = m_form->windowIcon();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+}
+
+void TestLayout::geometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+    // Pixels at 96 dpi; the option buttons lie inside the frame.
+    QTest::newRow("Label1_0") << u"Label1_0"_s << QRect(112, 0, 257, 25);
+    QTest::newRow("Frame1") << u"Frame1"_s << QRect(8, 40, 193, 113);
+    QTest::newRow("Option1_0") << u"Option1_0"_s << QRect(8, 20, 177, 20);
+    QTest::newRow("Option1_1") << u"Option1_1"_s << QRect(8, 40, 177, 20);
+    QTest::newRow("Option1_2") << u"Option1_2"_s << QRect(8, 60, 177, 20);
+    QTest::newRow("Option1_3") << u"Option1_3"_s << QRect(8, 80, 177, 20);
+    QTest::newRow("Label1_1") << u"Label1_1"_s << QRect(264, 40, 153, 25);
+    QTest::newRow("List1_0") << u"List1_0"_s << QRect(264, 64, 153, 137);
+    QTest::newRow("List1_1") << u"List1_1"_s << QRect(216, 80, 33, 61);
+    QTest::newRow("Text1_0") << u"Text1_0"_s << QRect(8, 216, 449, 169);
+}
+
+void TestLayout::geometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    const QWidget *widget = m_form->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), rect);
+    const QString container = name.startsWith(u"Option1"_s) ? u"Frame1"_s : u"MainForm"_s;
+    QCOMPARE(widget->parentWidget()->objectName(), container);
+}
+
+void TestLayout::colours_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QPoint>("spot"); // a point of plain background, in the control
+    QTest::addColumn<int>("shading"); // how far the style may shade it, per channel
+    const QColor window(192, 192, 255), heading(255, 192, 128), ocean(128, 128, 255);
+    QTest::newRow("window") << u"MainForm"_s << window << QPoint(230, 205) << 0;
+    QTest::newRow("Frame1") << u"Frame1"_s << window << QPoint(100, 108) << 4;
+    QTest::newRow("Label1_0") << u"Label1_0"_s << heading << QPoint(3, 3) << 0;
+    QTest::newRow("Label1_1") << u"Label1_1"_s << heading << QPoint(150, 22) << 0;
+    for (int k = 0; k < 4; ++k) {
+        const QString name = u"Option1_%1"_s.arg(k);
+        // The far end of the bar, past every caption.
+        QTest::newRow(qPrintable(name)) << name << ocean << QPoint(174, 10) << 0;
+    }
+}
+
+void TestLayout::colours()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, colour);
+    QFETCH(QPoint, spot);
+    QFETCH(int, shading);
+    QWidget *widget = name == u"MainForm"_s ? m_form.get() : m_form->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->palette().color(widget->backgroundRole()), colour);
+    // And it is what the screen shows there.
+    // And it is what the screen shows there; a group box's inside may be shaded a little.
+    const QColor shown = m_form->grab().toImage().pixelColor(widget->mapTo(m_form.get(), spot));
+    const int distance =
+        std::max({std::abs(shown.red() - colour.red()), std::abs(shown.green() - colour.green()),
+                  std::abs(shown.blue() - colour.blue())});
+    QVERIFY2(distance <= shading, qPrintable(shown.name()));
+}
+
+void TestLayout::fontIsInheritedFromTheWindow()
+{
+    const QFont font = m_form->font();
+    QCOMPARE(font.family(), u"Times New Roman"_s);
+    QCOMPARE(font.pointSize(), 12);
+    QCOMPARE(font.weight(), QFont::Normal);
+    QVERIFY(!font.italic());
+    const QList<QWidget *> controls = m_form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QVERIFY(controls.size() >= 6);
+    for (const QWidget *control : m_form->findChildren<QWidget *>()) {
+        QVERIFY2(!control->testAttribute(Qt::WA_SetFont), qPrintable(control->objectName()));
+        QCOMPARE(control->font(), font);
+    }
+    // Where Times New Roman is missing, a serif with Cyrillic letters stands in.
+    const QFontInfo shown(font);
+    QVERIFY2(shown.family() == u"Times New Roman"_s || shown.family() == u"Liberation Serif"_s,
+             qPrintable(shown.family()));
+    QVERIFY(QFontMetrics(font).inFont(u'ж'));
+}
+
+void TestLayout::onlyTheRightControlsShow()
+{
+    QStringList shown;
+    for (const QWidget *widget : m_form->findChildren<QWidget *>()) {
+        if (widget->isVisible() && !widget->objectName().isEmpty() &&
+            !widget->objectName().startsWith(u"qt_"_s))
+            shown << widget->objectName();
+    }
+    shown.sort();
+    QCOMPARE(shown,
+             QStringList({u"Frame1"_s, u"Label1_0"_s, u"Label1_1"_s, u"List1_0"_s, u"Option1_0"_s,
+                          u"Option1_1"_s, u"Option1_2"_s, u"Option1_3"_s, u"Text1_0"_s}));
+}
+
+QStringList TestLayout::focusPath(Qt::Key key, int steps)
+{
+    QStringList path;
+    for (int i = 0; i < steps; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), key,
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        path << QApplication::focusWidget()->objectName();
+    }
+    return path;
+}
+
+void TestLayout::tabOrder()
+{
+    QCOMPARE(QApplication::focusWidget(), child("Text1_0"));
+    // The ocean buttons are one stop, as an exclusive group is; arrows move inside it.
+    QCOMPARE(focusPath(Qt::Key_Tab, 3), QStringList({u"Option1_0"_s, u"List1_0"_s, u"Text1_0"_s}));
+    QCOMPARE(focusPath(Qt::Key_Backtab, 3),
+             QStringList({u"List1_0"_s, u"Option1_0"_s, u"Text1_0"_s}));
+    // Moving the focus chooses nothing.
+    QCOMPARE(child<ReportBox>("Text1_0")->text().count(u"\r\n"_s), 14);
+    QCOMPARE(child<QListWidget>("List1_0")->selectedItems().size(), 0);
+    QCOMPARE(m_form->findChild<QButtonGroup *>("Option1")->checkedId(), -1);
+}
+
+void TestLayout::tabEntersTheOceansAtTheChosenOne()
+{
+    // Chosen by the mouse, then by a gulf of another ocean, with the focus elsewhere.
+    QTest::mouseClick(child("Option1_3"), Qt::LeftButton);
+    child("Text1_0")->setFocus();
+    QCOMPARE(focusPath(Qt::Key_Tab, 2), QStringList({u"Option1_3"_s, u"List1_0"_s}));
+    QTest::keyClick(child("List1_0"), Qt::Key_Home); // Аденски, an Indian gulf
+    QCOMPARE(focusPath(Qt::Key_Backtab, 1), QStringList({u"Option1_1"_s}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(m_form->findChild<QButtonGroup *>("Option1")->checkedId(), 2);
+}
+
+void TestLayout::reportBoxCantBeEdited_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("letter") << QKeySequence(Qt::Key_A);
+    QTest::newRow("Delete") << QKeySequence(Qt::Key_Delete);
+    QTest::newRow("Backspace") << QKeySequence(Qt::Key_Backspace);
+    QTest::newRow("Enter") << QKeySequence(Qt::Key_Return);
+    QTest::newRow("Tab") << QKeySequence(Qt::Key_Tab);
+    QTest::newRow("cut") << QKeySequence(QKeySequence::Cut);
+    QTest::newRow("paste") << QKeySequence(QKeySequence::Paste);
+}
+
+void TestLayout::reportBoxCantBeEdited()
+{
+    QFETCH(QKeySequence, keys);
+    auto *box = child<ReportBox>("Text1_0");
+    const QString before = box->text();
+    const QString document = box->toPlainText();
+    box->setFocus();
+    box->selectAll();
+    QTest::keySequence(box, keys);
+    QCOMPARE(box->text(), before);
+    QCOMPARE(box->toPlainText(), document);
+}
+
+void TestLayout::reportBoxScrollsByKeyboard()
+{
+    auto *box = child<ReportBox>("Text1_0");
+    QScrollBar *bar = box->verticalScrollBar();
+    QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(bar->maximum() > 0); // the start text is longer than the box
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(box, Qt::Key_PageDown);
+    QVERIFY(bar->value() > 0);
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(bar->value(), 0);
+}
+
+void TestLayout::pageKeysInGulfList_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("down");
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << true;
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << false;
+}
+
+void TestLayout::pageKeysInGulfList()
+{
+    QFETCH(int, key);
+    QFETCH(bool, down);
+    auto *list = child<QListWidget>("List1_0");
+    auto *box = child<ReportBox>("Text1_0");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, down ? Qt::Key_Home : Qt::Key_End);
+    const int from = list->currentRow();
+    QTest::keyClick(list, Qt::Key(key));
+    const int to = list->currentRow();
+    QVERIFY2(down ? to > from + 1 : to < from - 1, qPrintable(u"%1 -> %2"_s.arg(from).arg(to)));
+    QVERIFY(list->item(to)->isSelected());
+    // The gulf's ocean and report follow the page key.
+    auto *group = m_form->findChild<QButtonGroup *>("Option1");
+    const int ocean = group->checkedId();
+    QVERIFY(ocean >= 0);
+    QVERIFY(box->text().startsWith(u"Посочен океан: "_s + group->button(ocean)->text()));
+    QVERIFY(box->text().contains(u"\r\n"_s + list->item(to)->text() + u"\r\n"_s));
+}
+
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"
