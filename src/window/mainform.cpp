@@ -55,6 +55,9 @@ void MainForm::showCentred()
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
     show();
+    // Ask for the keyboard, so the report box has the focus as the window opens; a window
+    // manager would grant it, and without one Qt sets the input focus itself.
+    activateWindow();
 }
 
 int MainForm::rowCount() const

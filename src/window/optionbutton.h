@@ -2,8 +2,8 @@
 
 #include <QRadioButton>
 
-// An option button that answers a click anywhere on its coloured bar, not only on its
-// indicator and caption: a short caption would otherwise leave most of the bar dead.
+// An ocean button. It answers a click anywhere on its coloured bar, not only on its
+// indicator and caption, and the arrow keys choose the button they move to.
 class OptionButton : public QRadioButton
 {
     Q_OBJECT
@@ -13,4 +13,5 @@ public:
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+    void keyPressEvent(QKeyEvent *event) override;
 };

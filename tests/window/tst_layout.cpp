@@ -35,6 +35,7 @@ private slots:
     void onlyTheRightControlsShow();
     void tabOrder();
     void tabEntersTheOceansAtTheChosenOne();
+    void arrowsChooseBeforeAnyChoice();
     void reportBoxCantBeEdited_data();
     void reportBoxCantBeEdited();
     void reportBoxScrollsByKeyboard();
@@ -234,6 +235,20 @@ void TestLayout::tabOrder()
     QCOMPARE(child<ReportBox>("Text1_0")->text().count(u"\r\n"_s), 14);
     QCOMPARE(child<QListWidget>("List1_0")->selectedItems().size(), 0);
     QCOMPARE(m_form->findChild<QButtonGroup *>("Option1")->checkedId(), -1);
+}
+
+void TestLayout::arrowsChooseBeforeAnyChoice()
+{
+    QTest::keyClick(child("Text1_0"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child("Option1_0"));
+    QTest::keyClick(child("Option1_0"), Qt::Key_Down);
+    auto *group = m_form->findChild<QButtonGroup *>("Option1");
+    QCOMPARE(group->checkedId(), 1);
+    QCOMPARE(QApplication::focusWidget(), child("Option1_1"));
+    QCOMPARE(child<ReportBox>("Text1_0")->text().section(u"\r\n"_s, 0, 0),
+             u"Посочен океан: Индийски"_s);
+    QTest::keyClick(child("Option1_1"), Qt::Key_Up);
+    QCOMPARE(group->checkedId(), 0);
 }
 
 void TestLayout::tabEntersTheOceansAtTheChosenOne()

@@ -1,0 +1,166 @@
+"""A private desktop for tests of the program as a user meets it.
+
+Starts an X server (Xvfb, 96 dpi, no window manager), a D-Bus session bus and the
+accessibility bus, and stops them all at the end. Import this module before pyatspi: the
+accessibility client reads the bus address from the environment when it is loaded.
+"""
+
+import atexit
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+SCREEN = (1280, 1024)
+_children = []
+_tmp = tempfile.mkdtemp(prefix="ocean-gulfs-desktop-")
+
+
+def _stop_all():
+    for proc in reversed(_children):
+        if proc.poll() is None:
+            proc.terminate()
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+    shutil.rmtree(_tmp, ignore_errors=True)
+
+
+atexit.register(_stop_all)
+signal.signal(signal.SIGTERM, lambda *_: (_stop_all(), os._exit(1)))
+
+
+def _start_x():
+    read_fd, write_fd = os.pipe()
+    proc = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+         "%dx%dx24" % SCREEN, "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+        pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _children.append(proc)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        raise RuntimeError("Xvfb did not start")
+    os.environ["DISPLAY"] = ":" + number
+
+
+def _start_buses():
+    proc = subprocess.Popen(
+        ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    _children.append(proc)
+    address = proc.stdout.readline().strip()
+    if not address:
+        raise RuntimeError("the D-Bus session bus did not start")
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+    launcher = subprocess.Popen(
+        ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _children.append(launcher)
+    # The launcher owns org.a11y.Bus once the accessibility bus is up.
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        names = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"],
+            capture_output=True, text=True).stdout
+        if "org.a11y.Bus" in names:
+            return
+        time.sleep(0.05)
+    raise RuntimeError("the accessibility bus did not start")
+
+
+os.environ["XDG_RUNTIME_DIR"] = _tmp
+os.chmod(_tmp, 0o700)
+_start_x()
+_start_buses()
+
+
+def start(program, *, env=None):
+    """Starts the program on this desktop with the accessibility bridge on."""
+    child_env = dict(os.environ)
+    child_env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                      "LANG": "bg_BG.UTF-8", "LC_ALL": "C.UTF-8"})
+    child_env.update(env or {})
+    proc = subprocess.Popen([program], env=child_env, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    _children.append(proc)
+    return proc
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def window_of(proc, timeout=10):
+    """The X window id of the program's visible top-level window."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(proc.pid)],
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            return int(found[0])
+        if proc.poll() is not None:
+            raise RuntimeError("the program ended early: " + proc.stderr.read())
+        time.sleep(0.05)
+    raise RuntimeError("no window appeared")
+
+
+def screenshot(window, path):
+    subprocess.run(["import", "-window", str(window), path], check=True)
+
+
+def wait_until(predicate, timeout=5, what="condition"):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+class X:
+    """What the X server knows of a window, read with python-xlib."""
+
+    def __init__(self):
+        from Xlib import display
+        self.display = display.Display()
+
+    def _window(self, wid):
+        return self.display.create_resource_object("window", wid)
+
+    def geometry(self, wid):
+        """Position on the screen and size of the window's client area."""
+        window = self._window(wid)
+        geometry = window.get_geometry()
+        origin = window.translate_coords(self.display.screen().root, 0, 0)
+        return (-origin.x, -origin.y, geometry.width, geometry.height)
+
+    def size_hints(self, wid):
+        hints = self._window(wid).get_wm_normal_hints()
+        return ((hints.min_width, hints.min_height), (hints.max_width, hints.max_height))
+
+    def motif_hints(self, wid):
+        """(functions, decorations) of _MOTIF_WM_HINTS."""
+        atom = self.display.intern_atom("_MOTIF_WM_HINTS")
+        prop = self._window(wid).get_full_property(atom, 0)
+        return prop.value[1], prop.value[2]
+
+    def close(self, wid):
+        """Asks the window to close, as a window manager's close button does."""
+        from Xlib import X as x, protocol
+        window = self._window(wid)
+        protocols = self.display.intern_atom("WM_PROTOCOLS")
+        delete = self.display.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                             data=(32, [delete, x.CurrentTime, 0, 0, 0]))
+        window.send_event(event, event_mask=x.NoEventMask)
+        self.display.flush()

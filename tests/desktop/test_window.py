@@ -1,0 +1,203 @@
+"""The program as a user meets it: a real window in Xvfb, real X input events from
+xdotool, and what it shows read back through the accessibility interface and screenshots."""
+
+import argparse
+import os
+import sys
+import unittest
+
+import desktop  # before pyatspi: it sets up the buses
+import pyatspi
+from PIL import Image
+
+PROGRAM = None
+SHOTS = None
+
+TITLE = "География - океани, големи заливи"
+OCEANS = ["Атлантически", "Индийски", "Северен ледовит", "Тихи"]
+ASSIGNMENT_FIRST = "Да се реализира проект, представящ междупредметни връзки "
+ATLANTIC = ("Посочен океан: Атлантически\nПринадлежащи заливи: \nБантри\nБискайски\n"
+            "Гвинейски\nГуанабара\nДелауеър\nЗойдерзее\nКампеч\nМасачузетски\nМексикански\n"
+            "Морбиан\nСейнт Лорънс\nЧесапийк\n")
+ARCTIC = "Посочен океан: Северен ледовит\nПринадлежащи заливи: \nАмундсен\nБайдарацкая губа\nХъдсън\n"
+
+
+def find(root, role, name=None):
+    return pyatspi.findDescendant(
+        root, lambda a: a.getRole() == role and (name is None or a.name == name))
+
+
+class Program:
+    """One run of the program, with handles on what it shows."""
+
+    def __init__(self, env=None):
+        self.proc = desktop.start(PROGRAM, env=env)
+        self.window = desktop.window_of(self.proc)
+        self.x = desktop.X()
+        self.app = desktop.wait_until(self._application, timeout=10, what="the accessible app")
+        # The top-level window, as the application's one child.
+        self.frame = desktop.wait_until(
+            lambda: self.app.getChildAtIndex(0) if self.app.childCount else None,
+            what="the accessible window")
+
+    def _application(self):
+        desk = pyatspi.Registry.getDesktop(0)
+        for i in range(desk.childCount):
+            app = desk.getChildAtIndex(i)
+            if app is not None and app.get_process_id() == self.proc.pid:
+                return app
+        return None
+
+    def report(self):
+        box = find(self.frame, pyatspi.ROLE_TEXT)
+        return box.queryText().getText(0, -1)
+
+    def ocean(self, k):
+        return find(self.frame, pyatspi.ROLE_RADIO_BUTTON, OCEANS[k])
+
+    def checked_oceans(self):
+        return [k for k in range(4)
+                if self.ocean(k).getState().contains(pyatspi.STATE_CHECKED)]
+
+    def gulf_list(self):
+        return find(self.frame, pyatspi.ROLE_LIST)
+
+    def selected_gulfs(self):
+        lst = self.gulf_list()
+        return [lst.getChildAtIndex(i).name for i in range(lst.childCount)
+                if lst.getChildAtIndex(i).getState().contains(pyatspi.STATE_SELECTED)]
+
+    def focused(self):
+        return pyatspi.findDescendant(
+            self.frame, lambda a: a.getState().contains(pyatspi.STATE_FOCUSED))
+
+    def click_at(self, accessible, dx=None):
+        """A real mouse click on a control, at its middle or dx pixels from its left edge."""
+        x, y, w, h = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        desktop.xdotool("mousemove", x + (w // 2 if dx is None else dx), y + h // 2)
+        desktop.xdotool("click", "1")
+
+    def key(self, *keys):
+        desktop.xdotool("key", "--delay", "30", *keys)
+
+    def close(self):
+        self.x.close(self.window)
+        return self.proc.wait(timeout=10)
+
+    def end(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.x.display.close()
+
+    def pixel(self, image, x, y):
+        return image.getpixel((x, y))[:3]
+
+    def shot(self, name):
+        path = os.path.join(SHOTS, name)
+        desktop.screenshot(self.window, path)
+        return Image.open(path).convert("RGB")
+
+
+class WindowTest(unittest.TestCase):
+    def setUp(self):
+        self.program = Program()
+
+    def tearDown(self):
+        self.program.end()
+
+    def test_start_state(self):
+        p = self.program
+        self.assertEqual(p.frame.name, TITLE)
+        self.assertTrue(p.report().startswith(ASSIGNMENT_FIRST + "\n"))
+        self.assertEqual(p.report().count("\n"), 14)
+        self.assertEqual(p.checked_oceans(), [])
+        self.assertEqual(p.selected_gulfs(), [])
+        self.assertEqual(p.focused().getRole(), pyatspi.ROLE_TEXT)
+        image = p.shot("start.png")
+        self.assertEqual(image.size, (464, 392))
+        self.assertEqual(p.pixel(image, 115, 3), (255, 192, 128))   # window heading
+        self.assertEqual(p.pixel(image, 8 + 8 + 174, 40 + 80 + 10), (128, 128, 255))  # Тихи
+        self.assertEqual(p.pixel(image, 230, 205), (192, 192, 255))  # window
+
+    def test_centred_fixed_frame(self):
+        p = self.program
+        x, y, w, h = p.x.geometry(p.window)
+        self.assertEqual((w, h), (464, 392))
+        self.assertEqual((x, y), ((desktop.SCREEN[0] - 464) // 2, (desktop.SCREEN[1] - 392) // 2))
+        self.assertEqual(p.x.size_hints(p.window), ((464, 392), (464, 392)))
+        functions, decorations = p.x.motif_hints(p.window)
+        minimise, maximise = 0x08, 0x10
+        self.assertFalse(functions & (minimise | maximise))
+        self.assertFalse(decorations & ((minimise | maximise) << 2))
+        self.assertTrue(functions & 0x20)  # close
+
+    def test_gulf_click(self):
+        p = self.program
+        bantry = find(p.gulf_list(), pyatspi.ROLE_LIST_ITEM, "Бантри")
+        p.click_at(bantry)
+        desktop.wait_until(lambda: p.report() == ATLANTIC, what="the Atlantic report")
+        self.assertEqual(p.checked_oceans(), [0])
+        self.assertEqual(p.selected_gulfs(), ["Бантри"])
+        p.shot("bantry.png")
+
+    def test_ocean_click_on_the_bar_end(self):
+        p = self.program
+        p.click_at(p.ocean(2), dx=170)  # far past the caption
+        desktop.wait_until(lambda: p.report() == ARCTIC, what="the Arctic report")
+        self.assertEqual(p.checked_oceans(), [2])
+        self.assertEqual(p.selected_gulfs(), ["Хъдсън"])
+        hudson = find(p.gulf_list(), pyatspi.ROLE_LIST_ITEM, "Хъдсън")
+        self.assertTrue(hudson.getState().contains(pyatspi.STATE_SHOWING))
+
+    def test_keyboard(self):
+        p = self.program
+        p.key("Tab")  # report box -> ocean buttons
+        desktop.wait_until(lambda: p.focused().name == OCEANS[0], what="focus on the oceans")
+        self.assertEqual(p.checked_oceans(), [])
+        p.key("Down")  # chooses the next ocean
+        desktop.wait_until(lambda: p.checked_oceans() == [1], what="Индийски chosen")
+        self.assertEqual(p.selected_gulfs(), ["Таджуренски"])
+        self.assertTrue(p.report().startswith("Посочен океан: Индийски\n"))
+        p.key("Tab", "Home")  # gulf list, first gulf
+        desktop.wait_until(lambda: p.selected_gulfs() == ["Аденски"], what="Аденски")
+        p.key("End")
+        desktop.wait_until(lambda: p.report() == ATLANTIC, what="the Atlantic report")
+        self.assertEqual(p.checked_oceans(), [0])
+        p.key("shift+Tab")  # back to the chosen ocean
+        desktop.wait_until(lambda: p.focused().name == OCEANS[0], what="focus on Атлантически")
+        p.key("Tab", "Tab")
+        desktop.wait_until(lambda: p.focused().getRole() == pyatspi.ROLE_TEXT,
+                           what="focus back on the report box")
+        p.key("a", "Delete", "BackSpace", "ctrl+v")
+        self.assertEqual(p.report(), ATLANTIC)
+
+    def test_close_ends_with_status_0(self):
+        p = self.program
+        self.assertEqual(p.close(), 0)
+        self.assertEqual(p.proc.stdout.read(), "")
+
+
+class HighDpiTest(unittest.TestCase):
+    def test_scale_factor_2(self):
+        p = Program(env={"QT_SCALE_FACTOR": "2"})
+        try:
+            x, y, w, h = p.x.geometry(p.window)
+            self.assertEqual((w, h), (928, 784))
+            image = p.shot("scale2.png")
+            self.assertEqual(p.pixel(image, 2 * 115, 2 * 3), (255, 192, 128))
+            self.assertEqual(p.pixel(image, 2 * 190, 2 * 130), (128, 128, 255))
+            self.assertEqual(p.close(), 0)
+        finally:
+            p.end()
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--shots", required=True, help="folder for the screenshots")
+    args, rest = parser.parse_known_args()
+    PROGRAM = args.program
+    SHOTS = args.shots
+    os.makedirs(SHOTS, exist_ok=True)
+    unittest.main(argv=[sys.argv[0], "-v", *rest])
