@@ -33,6 +33,7 @@ private slots:
     void colours();
     void fontIsInheritedFromTheWindow();
     void onlyTheRightControlsShow();
+    void noCaptionIsClipped();
     void tabOrder();
     void tabEntersTheOceansAtTheChosenOne();
     void arrowsChooseBeforeAnyChoice();
@@ -197,6 +198,25 @@ void TestLayout::fontIsInheritedFromTheWindow()
     QVERIFY2(shown.family() == u"Times New Roman"_s || shown.family() == u"Liberation Serif"_s,
              qPrintable(shown.family()));
     QVERIFY(QFontMetrics(font).inFont(u'ж'));
+}
+
+void TestLayout::noCaptionIsClipped()
+{
+    for (const char *name :
+         {"Label1_0", "Label1_1", "Option1_0", "Option1_1", "Option1_2", "Option1_3"}) {
+        const QWidget *control = child(name);
+        QVERIFY2(control->sizeHint().width() <= control->width(), name);
+        // The style asks for a margin round the focus frame; the letters themselves fit.
+        QVERIFY2(control->fontMetrics().height() <= control->height(), name);
+    }
+    auto *list = child<QListWidget>("List1_0");
+    for (int row = 0; row < list->count(); ++row) {
+        const QString text = list->item(row)->text();
+        QVERIFY2(list->visualItemRect(list->item(row)).width() <= list->viewport()->width(),
+                 qPrintable(text));
+        QVERIFY2(list->fontMetrics().horizontalAdvance(text) < list->viewport()->width(),
+                 qPrintable(text));
+    }
 }
 
 void TestLayout::onlyTheRightControlsShow()
