@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "config.h"
+#include "formaccessible.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -16,12 +17,16 @@ QString titleWithPublisher(const QString &publisherUrl, const QString &title)
 
 MainForm::MainForm(QWidget *parent) : QWidget(parent)
 {
+    FormAccessible::install();
     m_ui.setupUi(this);
     setWindowTitle(titleWithPublisher(QString::fromUtf8(PublisherUrl), windowTitle()));
     // A fixed single frame: a title with a close button and nothing to minimise or maximise.
     // The form's minimum and maximum sizes are equal, so the frame can't be resized either.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    // Screen readers name the gulf list after its heading, the label that is its buddy.
+    m_ui.List1_0->setAccessibleName(m_ui.Label1_1->text());
 
     // The button ids are the ocean numbers.
     m_ui.Option1->setId(m_ui.Option1_0, 0);

@@ -164,3 +164,38 @@ class X:
                                              data=(32, [delete, x.CurrentTime, 0, 0, 0]))
         window.send_event(event, event_mask=x.NoEventMask)
         self.display.flush()
+
+
+class Events:
+    """Collects accessibility events of the given types, as a screen reader hears them."""
+
+    def __init__(self, *types):
+        import pyatspi
+        self._pyatspi = pyatspi
+        self._types = types
+        self.seen = []
+        pyatspi.Registry.registerEventListener(self._on_event, *types)
+
+    def _on_event(self, event):
+        self.seen.append(event)
+
+    def pump(self, seconds):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            time.sleep(0.02)
+
+    def wait_for(self, predicate, timeout=5, what="an event"):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            for event in self.seen:
+                if predicate(event):
+                    return event
+            self.pump(0.05)
+        raise AssertionError("timed out waiting for " + what)
+
+    def close(self):
+        self._pyatspi.Registry.deregisterEventListener(self._on_event, *self._types)

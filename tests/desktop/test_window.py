@@ -3,6 +3,7 @@ xdotool, and what it shows read back through the accessibility interface and scr
 
 import argparse
 import os
+import subprocess
 import sys
 import unittest
 
@@ -176,6 +177,95 @@ class WindowTest(unittest.TestCase):
         p = self.program
         self.assertEqual(p.close(), 0)
         self.assertEqual(p.proc.stdout.read(), "")
+
+
+class AccessibilityTest(unittest.TestCase):
+    """What a screen reader is told, through a real accessibility bus."""
+
+    def setUp(self):
+        self.program = Program()
+
+    def tearDown(self):
+        self.program.end()
+
+    def children(self):
+        f = self.program.frame
+        return [(f.getChildAtIndex(i).getRoleName(), f.getChildAtIndex(i).name)
+                for i in range(f.childCount)]
+
+    def test_names_and_states(self):
+        p = self.program
+        self.assertEqual(p.frame.getRole(), pyatspi.ROLE_FRAME)
+        self.assertEqual(p.frame.name, TITLE)
+        # Every visible control, and not the hidden code list.
+        self.assertEqual(self.children(), [
+            ("text", "Справка за океана"), ("label", "География - океан, залив"),
+            ("panel", "Океан"), ("label", "Име на залив"), ("list", "Име на залив")])
+        group = find(p.frame, pyatspi.ROLE_PANEL, "Океан")
+        self.assertEqual([group.getChildAtIndex(i).name for i in range(group.childCount)], OCEANS)
+        gulfs = p.gulf_list()
+        self.assertEqual(gulfs.childCount, 33)
+        self.assertEqual(gulfs.getChildAtIndex(0).name, "Аденски")
+        self.assertEqual(gulfs.getChildAtIndex(32).name, "Чесапийк")
+        box = find(p.frame, pyatspi.ROLE_TEXT, "Справка за океана")
+        self.assertFalse(box.getState().contains(pyatspi.STATE_EDITABLE))
+        self.assertEqual(p.checked_oceans(), [])
+
+        p.click_at(find(gulfs, pyatspi.ROLE_LIST_ITEM, "Амундсен"))
+        desktop.wait_until(lambda: p.checked_oceans() == [2], what="Северен ледовит checked")
+        self.assertEqual(p.selected_gulfs(), ["Амундсен"])
+        self.assertEqual(box.queryText().getText(0, -1), ARCTIC)
+        p.click_at(p.ocean(3))
+        desktop.wait_until(lambda: p.checked_oceans() == [3], what="Тихи checked")
+        self.assertEqual(p.selected_gulfs(), ["Тонкин"])
+
+    def test_context_menu_is_bulgarian(self):
+        p = self.program
+        # Menus are pop-ups, which a screen reader learns of from events, not the tree.
+        events = desktop.Events("object:state-changed:showing")
+        try:
+            box = find(p.frame, pyatspi.ROLE_TEXT, "Справка за океана")
+            x, y, w, h = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            desktop.xdotool("mousemove", x + w // 2, y + h // 2)
+            desktop.xdotool("click", "3")
+            shown = events.wait_for(
+                lambda e: e.detail1 == 1 and e.source.getRole() == pyatspi.ROLE_POPUP_MENU,
+                what="the context menu")
+            menu = shown.source
+            items = [menu.getChildAtIndex(i).name for i in range(menu.childCount)
+                     if menu.getChildAtIndex(i).getRole() == pyatspi.ROLE_MENU_ITEM]
+        finally:
+            events.close()
+        labels = [item.split("\t")[0] for item in items]
+        self.assertIn("Копиране", labels)
+        self.assertIn("Избиране на всичко", labels)
+        for label in labels:
+            self.assertRegex(label, "^[А-Яа-я ]+$")
+        p.key("Escape")
+
+
+class NoDisplayTest(unittest.TestCase):
+    """Started with no display to open, the program says so and ends with status 1."""
+
+    def run_without(self, display):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env.pop("QT_QPA_PLATFORM", None)
+        if display is not None:
+            env["DISPLAY"] = display
+        return subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=30)
+
+    def test_display_not_set(self):
+        result = self.run_without(None)
+        self.assertEqual(result.returncode, 1)  # an exit, not a signal
+        self.assertEqual(result.stderr,
+                         "ocean-gulfs: не може да се отвори дисплей, DISPLAY не е зададена "
+                         "(cannot open a display: DISPLAY is not set)\n")
+
+    def test_display_that_is_not_there(self):
+        result = self.run_without(":4711")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, "ocean-gulfs: не може да се отвори дисплеят „:4711“ "
+                                        "(cannot open display \":4711\")\n")
 
 
 class HighDpiTest(unittest.TestCase):

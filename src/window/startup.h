@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class QCoreApplication;
+
+// Brackets the toolkit's start: until release(), the toolkit's messages are held back, and
+// a fatal one (no display could be opened) ends the program with one clear line and
+// status 1 instead of an abort.
+class StartupGuard
+{
+public:
+    StartupGuard();
+    ~StartupGuard();
+    StartupGuard(const StartupGuard &) = delete;
+    StartupGuard &operator=(const StartupGuard &) = delete;
+
+    // The toolkit is up: print what was held back and hand messages to Qt again.
+    void release();
+
+private:
+    bool m_active = true;
+};
+
+// Loads Qt's own Bulgarian texts (the report box's context menu and the like), so that the
+// whole interface is Bulgarian. Returns false, and leaves Qt's defaults, where they are not
+// installed.
+// `directory` is where to look; empty for Qt's own translations folder.
+bool loadToolkitTranslations(QCoreApplication &app, const QString &directory = {});
