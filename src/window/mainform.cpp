@@ -43,11 +43,16 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
             button->setFocusPolicy(m_ui.Option1->id(button) == id ? Qt::StrongFocus
                                                                   : Qt::ClickFocus);
     });
-    connect(m_ui.Option1, &QButtonGroup::idClicked, this,
-            [this](int k) { selection::OnOceanClick(*this, m_vars, k); });
+    // Each click shows its finished report once; see ReportBox::Hold.
+    connect(m_ui.Option1, &QButtonGroup::idClicked, this, [this](int k) {
+        const ReportBox::Hold hold(*m_ui.Text1_0);
+        selection::OnOceanClick(*this, m_vars, k);
+    });
     // Selection changes, unlike clicks, come from the keyboard as well as the mouse.
-    connect(m_ui.List1_0, &QListWidget::itemSelectionChanged, this,
-            [this] { selection::OnGulfClick(*this, m_vars, 0); });
+    connect(m_ui.List1_0, &QListWidget::itemSelectionChanged, this, [this] {
+        const ReportBox::Hold hold(*m_ui.Text1_0);
+        selection::OnGulfClick(*this, m_vars, 0);
+    });
 
     m_ui.Text1_0->setFocus();
 }

@@ -1,32 +1,37 @@
 #include "reportbox.h"
 
-#include <QTextCursor>
-
 namespace {
 
-QString shown(QString text)
+QString withLineFeeds(QString text)
 {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
 } // namespace
 
+ReportBox::Hold::~Hold()
+{
+    if (--m_box.m_holds == 0 && m_box.m_stale)
+        m_box.showText();
+}
+
 void ReportBox::setText(const QString &text)
 {
-    // A CR at the old end may pair with an LF at the start of the tail: show the whole.
-    if (!m_text.isEmpty() && text.startsWith(m_text) && !m_text.endsWith(u'\r')) {
-        QTextCursor end(document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(shown(text.sliced(m_text.size())));
-    } else {
-        setPlainText(shown(text));
-    }
     m_text = text;
+    m_stale = true;
+    if (m_holds == 0)
+        showText();
+}
+
+void ReportBox::showText()
+{
+    m_stale = false;
+    setPlainText(withLineFeeds(m_text));
 }
 
 QString ReportBox::formText() const
 {
-    return shown(m_text);
+    return withLineFeeds(m_text);
 }
 
 void ReportBox::setFormText(const QString &text)

@@ -16,14 +16,31 @@ class ReportBox : public QPlainTextEdit
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
+    // While a Hold lives, text() follows every setText() at once but the document shown is
+    // set only when the last Hold ends: a report built up line by line is then laid out,
+    // and announced to screen readers, once instead of once per line.
+    class Hold
+    {
+    public:
+        explicit Hold(ReportBox &box) : m_box(box) { ++m_box.m_holds; }
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        ReportBox &m_box;
+    };
+
     QString text() const { return m_text; }
-    // A text that only extends the current one is added at the end, so that a report
-    // built up line by line is not laid out again for every line.
     void setText(const QString &text);
     // The text with every CR LF as an LF, and back.
     QString formText() const;
     void setFormText(const QString &text);
 
 private:
+    void showText();
+
     QString m_text;
+    int m_holds = 0;
+    bool m_stale = false;
 };

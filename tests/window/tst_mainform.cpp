@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using selection::Guard;
@@ -36,6 +37,7 @@ private slots:
     void arrowsOnOceanButtons();
     void sameOceanAgainMovesToItsLastGulf();
     void ctrlClickClearingTheListChangesNothing();
+    void eachClickShowsItsReportOnce();
 
 private:
     QListWidget *gulfList() const { return m_form->findChild<QListWidget *>("List1_0"); }
@@ -230,6 +232,21 @@ void TestMainForm::ctrlClickClearingTheListChangesNothing()
     // The next choice works as ever.
     clickRow(0);
     VERIFY_SHOWS(1, 0);
+}
+
+void TestMainForm::eachClickShowsItsReportOnce()
+{
+    // The box is built up line by line, but shown (and announced) once per click.
+    QSignalSpy shown(reportBox(), &QPlainTextEdit::textChanged);
+    QTest::mouseClick(oceanButton(0), Qt::LeftButton);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(reportBox()->toPlainText(), QString(expected::reports.at(0)).remove(u'\r'));
+    clickRow(3);
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(reportBox()->toPlainText(), QString(expected::reports.at(2)).remove(u'\r'));
+    QTest::keyClick(gulfList(), Qt::Key_Down);
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(reportBox()->text(), expected::reports.at(2));
 }
 
 QTEST_MAIN(TestMainForm)
