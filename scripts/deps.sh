@@ -3,7 +3,7 @@
 # for `test` (build and run every test). Usage: scripts/deps.sh run|test
 set -euo pipefail
 
-build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
        fonts-liberation2 qt6-translations-l10n)
 test=(xvfb xauth xdotool x11-utils imagemagick python3 python3-pyatspi python3-xlib python3-pil
       at-spi2-core dbus

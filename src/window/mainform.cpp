@@ -2,13 +2,30 @@
 
 #include "config.h"
 #include "formaccessible.h"
+#include "startup.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
 #include <QListWidget>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
+
+namespace {
+
+QIcon programIcon()
+{
+    // Read as PNG outright: left to guess, Qt would load every image plugin to ask.
+    QImageReader reader(QStringLiteral(":/icons/ocean-gulfs-32.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+} // namespace
 
 QString titleWithPublisher(const QString &publisherUrl, const QString &title)
 {
@@ -57,6 +74,16 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
     m_ui.Text1_0->setFocus();
 }
 
+void MainForm::changeEvent(QEvent *event)
+{
+    // The form sets the window's font before it builds any control. Making it the program's
+    // font too means the toolkit's own texts match it, and the text document that the
+    // report box builds before it takes the window's font loads no other font.
+    if (event->type() == QEvent::FontChange)
+        QApplication::setFont(font());
+    QWidget::changeEvent(event);
+}
+
 void MainForm::showCentred()
 {
     // Nothing else centres a new window: with no window manager it would open at 0,0.
@@ -65,6 +92,8 @@ void MainForm::showCentred()
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
     show();
+    // The first frame doesn't need the icon, so it comes after.
+    runAfterFirstFrame(*this, [this] { setWindowIcon(programIcon()); });
     // Ask for the keyboard, so the report box has the focus as the window opens; a window
     // manager would grant it, and without one Qt sets the input focus itself.
     activateWindow();

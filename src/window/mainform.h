@@ -23,6 +23,9 @@ public:
 
     const selection::Variables &variables() const { return m_vars; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     int rowCount() const override;
     QString rowText(selection::List list, int row) const override;

@@ -19,8 +19,16 @@ void ReportBox::setText(const QString &text)
 {
     m_text = text;
     m_stale = true;
-    if (m_holds == 0)
+    if (m_holds == 0 && isVisible())
         showText();
+}
+
+void ReportBox::showEvent(QShowEvent *event)
+{
+    // Laid out once, at the width the box has on screen.
+    if (m_stale && m_holds == 0)
+        showText();
+    QPlainTextEdit::showEvent(event);
 }
 
 void ReportBox::showText()

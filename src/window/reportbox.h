@@ -18,7 +18,8 @@ public:
 
     // While a Hold lives, text() follows every setText() at once but the document shown is
     // set only when the last Hold ends: a report built up line by line is then laid out,
-    // and announced to screen readers, once instead of once per line.
+    // and announced to screen readers, once instead of once per line. Before the box is
+    // first shown, the document waits for its real width likewise.
     class Hold
     {
     public:
@@ -36,6 +37,9 @@ public:
     // The text with every CR LF as an LF, and back.
     QString formText() const;
     void setFormText(const QString &text);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showText();

@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QStringList>
 #include <QTranslator>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -39,7 +40,42 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const
     heldMessages() << qFormatLogMessage(type, context, text);
 }
 
+// Watches for the window's first paint, then queues the work behind the rest of that frame.
+class FirstFrameWatch : public QObject
+{
+public:
+    FirstFrameWatch(QWidget &window, std::function<void()> work)
+        : QObject(&window), m_work(std::move(work))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_work();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
 } // namespace
+
+void runAfterFirstFrame(QWidget &window, std::function<void()> work)
+{
+    new FirstFrameWatch(window, std::move(work)); // owned by the window
+}
 
 StartupGuard::StartupGuard()
 {

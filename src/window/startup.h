@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+class QWidget;
 
 class QCoreApplication;
 
@@ -27,3 +30,7 @@ private:
 // installed.
 // `directory` is where to look; empty for Qt's own translations folder.
 bool loadToolkitTranslations(QCoreApplication &app, const QString &directory = {});
+
+// Runs `work` once the window's first frame has been painted: for start-up work that the
+// first frame doesn't need, so that the window shows sooner.
+void runAfterFirstFrame(QWidget &window, std::function<void()> work);

@@ -111,8 +111,9 @@ void TestLayout::titleWithPublisher()
 
 void TestLayout::iconIs32Pixels()
 {
+    // It is set once the first frame is out.
+    QTRY_VERIFY(!m_form->windowIcon().isNull());
     const QIcon icon = m_form->windowIcon();
-    QVERIFY(!icon.isNull());
     QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
 }
 
@@ -152,7 +153,7 @@ void TestLayout::colours_data()
     QTest::addColumn<int>("shading"); // how far the style may shade it, per channel
     const QColor window(192, 192, 255), heading(255, 192, 128), ocean(128, 128, 255);
     QTest::newRow("window") << u"MainForm"_s << window << QPoint(230, 205) << 0;
-    QTest::newRow("Frame1") << u"Frame1"_s << window << QPoint(100, 108) << 4;
+    QTest::newRow("Frame1") << u"Frame1"_s << window << QPoint(100, 108) << 0;
     QTest::newRow("Label1_0") << u"Label1_0"_s << heading << QPoint(3, 3) << 0;
     QTest::newRow("Label1_1") << u"Label1_1"_s << heading << QPoint(150, 22) << 0;
     for (int k = 0; k < 4; ++k) {
