@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors (installing what is missing) and runs every test.
+# Builds everything with warnings as errors (installing what is missing) and runs every test;
+# then builds again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer and
+# runs every test once more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
-cmake --preset ci
-cmake --build --preset ci
-ctest --preset ci
+for preset in ci asan; do
+    echo "=== $preset"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset"
+    ctest --preset "$preset"
+done
