@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QListWidget>
