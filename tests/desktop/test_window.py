@@ -40,6 +40,8 @@ class Program:
         self.frame = desktop.wait_until(
             lambda: self.app.getChildAtIndex(0) if self.app.childCount else None,
             what="the accessible window")
+        # The window takes the keyboard as it opens; input sent before would be lost.
+        desktop.wait_until(self.focused, timeout=10, what="the keyboard focus")
 
     def _application(self):
         desk = pyatspi.Registry.getDesktop(0)
