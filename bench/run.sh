@@ -10,4 +10,4 @@ echo "=== one click (offscreen)"
 QT_QPA_PLATFORM=offscreen build/bench/bench/click/bench_click -iterations 3000 | grep -A1 RESULT
 echo "=== start-up (Xvfb)"
 /usr/bin/python3 bench/startup/bench_startup.py build/bench/src/window/ocean-gulfs \
-    build/bench/bench/startup/empty_window "${RUNS:-15}"
+    build/bench/bench/startup/empty_window "${RUNS:-21}"

@@ -81,7 +81,7 @@ def one_run(dpy, program, env):
 
 def main():
     program, empty = sys.argv[1], sys.argv[2]
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 9
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 21
     xvfb, name = start_x()
     try:
         env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb",
@@ -105,7 +105,7 @@ def main():
                       label, medians[binary][0] * 1000, medians[binary][1], medians[binary][2],
                       " ".join("%.0f" % (t * 1000) for t, _, _ in results[binary])))
         ratio = [a / b for a, b in zip(medians[program], medians[empty])]
-        print("ratio         time %.2f x   memory %.2f x at the first frame, %.2f x settled"
+        print("ratio         time %.3f x   memory %.3f x at the first frame, %.3f x settled"
               "   (%d runs each)" % (ratio[0], ratio[1], ratio[2], runs))
     finally:
         xvfb.terminate()
