@@ -11,28 +11,28 @@ QString withLineFeeds(QString text)
 
 ReportBox::Hold::~Hold()
 {
-    if (--m_box.m_holds == 0 && m_box.m_stale)
-        m_box.showText();
+    --m_box.m_holds;
+    m_box.refresh();
 }
 
 void ReportBox::setText(const QString &text)
 {
     m_text = text;
     m_stale = true;
-    if (m_holds == 0 && isVisible())
-        showText();
+    refresh();
 }
 
 void ReportBox::showEvent(QShowEvent *event)
 {
     // Laid out once, at the width the box has on screen.
-    if (m_stale && m_holds == 0)
-        showText();
+    refresh();
     QPlainTextEdit::showEvent(event);
 }
 
-void ReportBox::showText()
+void ReportBox::refresh()
 {
+    if (!m_stale || m_holds > 0 || !isVisible())
+        return;
     m_stale = false;
     setPlainText(withLineFeeds(m_text));
 }

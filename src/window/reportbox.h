@@ -42,7 +42,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void showText();
+    // Sets the shown document from the text, if it is behind and may be set now.
+    void refresh();
 
     QString m_text;
     int m_holds = 0;

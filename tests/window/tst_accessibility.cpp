@@ -1,8 +1,8 @@
 // What assistive technology and a Bulgarian user meet beyond the window's own texts: the
 // accessible tree of the form, and the toolkit's texts in Bulgarian.
 
-#include "mainform.h"
 #include "reportbox.h"
+#include "shownform.h"
 #include "startup.h"
 
 #include <QAccessible>
@@ -46,9 +46,8 @@ void TestAccessibility::initTestCase()
 
 void TestAccessibility::init()
 {
-    m_form = std::make_unique<MainForm>();
-    m_form->showCentred();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form = showForm();
+    QVERIFY(m_form);
 }
 
 void TestAccessibility::cleanup()

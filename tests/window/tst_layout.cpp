@@ -1,8 +1,8 @@
 // The window as laid out at 96 dpi, on the offscreen platform: frame, geometry, colours,
 // font, icon, focus order and keyboard use.
 
-#include "mainform.h"
 #include "reportbox.h"
+#include "shownform.h"
 
 #include <QButtonGroup>
 #include <QListWidget>
@@ -59,9 +59,8 @@ private:
 
 void TestLayout::init()
 {
-    m_form = std::make_unique<MainForm>();
-    m_form->showCentred();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form = showForm();
+    QVERIFY(m_form);
 }
 
 void TestLayout::cleanup()

@@ -2,8 +2,8 @@
 // keyboard use of the ocean buttons and the gulf list.
 
 #include "expected.h"
-#include "mainform.h"
 #include "reportbox.h"
+#include "shownform.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -56,9 +56,8 @@ private:
 
 void TestMainForm::init()
 {
-    m_form = std::make_unique<MainForm>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form = showForm();
+    QVERIFY(m_form);
 }
 
 void TestMainForm::cleanup()

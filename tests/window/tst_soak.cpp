@@ -4,14 +4,13 @@
 // its length.
 
 #include "expected.h"
-#include "mainform.h"
 #include "reportbox.h"
+#include "shownform.h"
 
 #include <QButtonGroup>
 #include <QFile>
 #include <QListWidget>
 #include <QTest>
-
 #include <random>
 
 using namespace Qt::StringLiterals;
@@ -65,7 +64,9 @@ private:
 
 QString TestSoak::act(std::mt19937 &random)
 {
-    auto below = [&random](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    auto below = [&random](int n) {
+        return int(std::uniform_int_distribution<int>(0, n - 1)(random));
+    };
     const int kind = below(100);
     if (kind < 45) {
         // A click anywhere in the window, on whatever control is there.
@@ -86,9 +87,9 @@ QString TestSoak::act(std::mt19937 &random)
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, point);
         return u"Ctrl+click in the list at %1,%2"_s.arg(point.x()).arg(point.y());
     }
-    static constexpr std::array keys = {Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Up,
-                                        Qt::Key_Down, Qt::Key_Left,    Qt::Key_Right,
-                                        Qt::Key_Home, Qt::Key_End,     Qt::Key_PageUp,
+    static constexpr std::array keys = {Qt::Key_Tab,      Qt::Key_Backtab, Qt::Key_Up,
+                                        Qt::Key_Down,     Qt::Key_Left,    Qt::Key_Right,
+                                        Qt::Key_Home,     Qt::Key_End,     Qt::Key_PageUp,
                                         Qt::Key_PageDown, Qt::Key_Space};
     const Qt::Key key = keys.at(below(int(keys.size())));
     QWidget *focus = QApplication::focusWidget();
@@ -128,7 +129,8 @@ QString TestSoak::fault(bool reported) const
     if (selected.size() > 1)
         return u"%1 gulfs selected"_s.arg(selected.size());
     if (selected.size() == 1 && expected::codes.at(m_gulfs->row(selected.first())).toInt() != ocean)
-        return u"the selected gulf %1 is not of ocean %2"_s.arg(selected.first()->text()).arg(ocean);
+        return u"the selected gulf %1 is not of ocean %2"_s.arg(selected.first()->text())
+            .arg(ocean);
     return {};
 }
 
@@ -139,9 +141,8 @@ void TestSoak::randomUse()
     const qint64 warmUp = std::min<qint64>(5000, events / 2);
     qInfo("soak: %lld events from seed %u (replay: OCEAN_GULFS_SOAK_SEED=%u)", events, seed, seed);
 
-    m_form = std::make_unique<MainForm>();
-    m_form->showCentred();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form = showForm();
+    QVERIFY(m_form);
     m_gulfs = m_form->findChild<QListWidget *>("List1_0");
     m_codes = m_form->findChild<QListWidget *>("List1_1");
     m_box = m_form->findChild<ReportBox *>("Text1_0");
@@ -155,7 +156,8 @@ void TestSoak::randomUse()
         reported = reported || m_box->text() != expected::assignment;
         const QString wrong = fault(reported);
         if (!wrong.isEmpty())
-            QFAIL(qPrintable(u"seed %1, event %2 (%3): %4"_s.arg(seed).arg(event).arg(what, wrong)));
+            QFAIL(
+                qPrintable(u"seed %1, event %2 (%3): %4"_s.arg(seed).arg(event).arg(what, wrong)));
         // Let the window repaint and tidy up now and then, as its event loop would.
         if (event % 50 == 0)
             QCoreApplication::processEvents();
