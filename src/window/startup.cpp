@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTranslator>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,23 +18,36 @@ QStringList &heldMessages()
     return messages;
 }
 
-QString noDisplayLine()
+// The line that says why the toolkit could not start. Qt's fatal message names no cause a
+// user can act on; the messages held back before it say what was missing.
+QString startFailureLine(const QString &fatal)
 {
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty())
-        return QStringLiteral("ocean-gulfs: не може да се отвори дисплей, DISPLAY не е зададена "
-                              "(cannot open a display: DISPLAY is not set)");
-    const QString name = QString::fromLocal8Bit(display);
-    return QStringLiteral("ocean-gulfs: не може да се отвори дисплеят „%1“ "
-                          "(cannot open display \"%1\")")
-        .arg(name);
+    const QStringList &held = heldMessages();
+    auto mentions = [&held](QStringView what) {
+        return std::find_if(held.crbegin(), held.crend(),
+                            [what](const QString &message) { return message.contains(what); });
+    };
+    if (mentions(u"could not connect to display") != held.crend()) {
+        const QByteArray display = qgetenv("DISPLAY");
+        if (display.isEmpty())
+            return QStringLiteral("ocean-gulfs: не може да се отвори дисплей, DISPLAY не е "
+                                  "зададена (cannot open a display: DISPLAY is not set)");
+        return QStringLiteral("ocean-gulfs: не може да се отвори дисплеят „%1“ "
+                              "(cannot open display \"%1\")")
+            .arg(QString::fromLocal8Bit(display));
+    }
+    // Some other platform failed: a missing or broken platform plugin, most often.
+    const auto plugin = mentions(u"platform plugin");
+    return QStringLiteral("ocean-gulfs: графичната среда не може да се стартира "
+                          "(the toolkit could not start): %1")
+        .arg(plugin != held.crend() ? *plugin : fatal.section(u'\n', 0, 0));
 }
 
 void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        // The only fatal error of the toolkit's start is a platform that can't be opened.
-        std::fputs(qPrintable(noDisplayLine() + u'\n'), stderr);
+        // A fatal error of the toolkit's start is a platform that can't be opened.
+        std::fputs(qPrintable(startFailureLine(text) + u'\n'), stderr);
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
     }

@@ -3,13 +3,12 @@
 #include <QString>
 #include <functional>
 
+class QCoreApplication;
 class QWidget;
 
-class QCoreApplication;
-
 // Brackets the toolkit's start: until release(), the toolkit's messages are held back, and
-// a fatal one (no display could be opened) ends the program with one clear line and
-// status 1 instead of an abort.
+// a fatal one (no display could be opened, or no platform plugin loaded) ends the program
+// with one clear line and status 1 instead of an abort.
 class StartupGuard
 {
 public:
@@ -26,9 +25,8 @@ private:
 };
 
 // Loads Qt's own Bulgarian texts (the report box's context menu and the like), so that the
-// whole interface is Bulgarian. Returns false, and leaves Qt's defaults, where they are not
-// installed.
-// `directory` is where to look; empty for Qt's own translations folder.
+// whole interface is Bulgarian, from `directory` or, when it is empty, Qt's translations
+// folder. Returns false, and leaves Qt's defaults, where they are not installed.
 bool loadToolkitTranslations(QCoreApplication &app, const QString &directory = {});
 
 // Runs `work` once the window's first frame has been painted: for start-up work that the

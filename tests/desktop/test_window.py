@@ -249,11 +249,13 @@ class AccessibilityTest(unittest.TestCase):
 class NoDisplayTest(unittest.TestCase):
     """Started with no display to open, the program says so and ends with status 1."""
 
-    def run_without(self, display):
+    def run_without(self, display, platform=None):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env.pop("QT_QPA_PLATFORM", None)
         if display is not None:
             env["DISPLAY"] = display
+        if platform is not None:
+            env["QT_QPA_PLATFORM"] = platform
         return subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=30)
 
     def test_display_not_set(self):
@@ -268,6 +270,15 @@ class NoDisplayTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stderr, "ocean-gulfs: не може да се отвори дисплеят „:4711“ "
                                         "(cannot open display \":4711\")\n")
+
+    def test_platform_plugin_that_is_not_there(self):
+        # The display is fine here; the line names the plugin instead.
+        result = self.run_without(os.environ["DISPLAY"], platform="nosuchplatform")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.count("\n"), 1)
+        self.assertTrue(result.stderr.startswith(
+            "ocean-gulfs: графичната среда не може да се стартира (the toolkit could not start): "))
+        self.assertIn('"nosuchplatform"', result.stderr)
 
 
 class HighDpiTest(unittest.TestCase):
