@@ -1,6 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QPointer>
+#include <vector>
+
+class QListWidget;
 
 // How the window shows itself to assistive technology: as a window, with only the controls
 // a user can reach. Explicitly hidden controls, such as the code list, are left out.
@@ -13,9 +18,32 @@ public:
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
 
-    // Makes the toolkit use this class for MainForm; call before the first window shows.
+    // Makes the toolkit use these classes for MainForm and its gulf list; call before the
+    // first window shows.
     static void install();
 
 private:
     QList<QWidget *> reachableChildren() const;
+};
+
+// The gulf list as a list of rows. Unlike the toolkit's own, a row says it has the focus
+// only while the list has the keyboard focus, so a screen reader hears of the program's own
+// choice of a gulf as a selection, never as a focus that the keyboard doesn't have.
+class GulfListAccessible : public QAccessibleWidget
+{
+public:
+    explicit GulfListAccessible(QListWidget *list);
+    ~GulfListAccessible() override;
+    GulfListAccessible(const GulfListAccessible &) = delete;
+    GulfListAccessible &operator=(const GulfListAccessible &) = delete;
+
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
+
+private:
+    QListWidget *list() const;
+
+    mutable std::vector<QAccessible::Id> m_rows;
 };

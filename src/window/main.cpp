@@ -1,29 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainform.h"
+#include "platform.h"
 #include "startup.h"
 
 #include <QApplication>
-#include <fontconfig/fontconfig.h>
-#include <malloc.h>
-#include <thread>
 
 int main(int argc, char *argv[])
 {
-    // Reading fontconfig's configuration is the largest part of the first frame's cost, and
-    // the toolkit needs it only when the form is built; read it while the toolkit connects.
-    std::thread fonts([] { FcInit(); });
-
+    PlatformStart platform;
     StartupGuard guard;
     QApplication app(argc, argv);
     guard.release();
-    fonts.join();
+    platform.toolkitReady();
 
     MainForm form;
+    // The window's font is the program's, so that the toolkit's own menus match it.
+    QApplication::setFont(form.font());
     form.showCentred();
-    runAfterFirstFrame(form, [&app] {
+    runAfterFirstFrame(form, [&app, &platform] {
         // Only the toolkit's own menus and dialogs use these.
-        loadToolkitTranslations(app);
-        // Hand back the scratch memory of start-up, fontconfig's above all.
-        malloc_trim(0);
+        loadToolkitTranslations(app, PlatformStart::translationsDirectory());
+        platform.afterFirstFrame();
     });
     return app.exec();
 }

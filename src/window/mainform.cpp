@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainform.h"
 
 #include "config.h"
 #include "formaccessible.h"
 #include "startup.h"
+#include "ui_mainform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
+#include <array>
 
 namespace {
 
@@ -31,10 +34,10 @@ QString titleWithPublisher(const QString &publisherUrl, const QString &title)
     return publisherUrl.isEmpty() ? title : publisherUrl + u' ' + title;
 }
 
-MainForm::MainForm(QWidget *parent) : QWidget(parent)
+MainForm::MainForm(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::MainForm>())
 {
     FormAccessible::install();
-    m_ui.setupUi(this);
+    m_ui->setupUi(this);
     setWindowTitle(titleWithPublisher(QString::fromUtf8(PublisherUrl), windowTitle()));
     // A fixed single frame: a title with a close button and nothing to minimise or maximise.
     // The form's minimum and maximum sizes are equal, so the frame can't be resized either.
@@ -42,45 +45,47 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     // Screen readers name the gulf list after its heading, the label that is its buddy.
-    m_ui.List1_0->setAccessibleName(m_ui.Label1_1->text());
+    m_ui->List1_0->setAccessibleName(m_ui->Label1_1->text());
 
     // The button ids are the ocean numbers.
-    m_ui.Option1->setId(m_ui.Option1_0, 0);
-    m_ui.Option1->setId(m_ui.Option1_1, 1);
-    m_ui.Option1->setId(m_ui.Option1_2, 2);
-    m_ui.Option1->setId(m_ui.Option1_3, 3);
+    m_ui->Option1->setId(m_ui->Option1_0, 0);
+    m_ui->Option1->setId(m_ui->Option1_1, 1);
+    m_ui->Option1->setId(m_ui->Option1_2, 2);
+    m_ui->Option1->setId(m_ui->Option1_3, 3);
 
-    // Tab enters the ocean buttons at the chosen one, however it was chosen, so that the
-    // arrow keys go on from there. Qt alone keeps the stop on the last button focused.
-    connect(m_ui.Option1, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (!checked)
-            return;
-        for (QAbstractButton *button : m_ui.Option1->buttons())
-            button->setFocusPolicy(m_ui.Option1->id(button) == id ? Qt::StrongFocus
-                                                                  : Qt::ClickFocus);
-    });
     // Each click shows its finished report once; see ReportBox::Hold.
-    connect(m_ui.Option1, &QButtonGroup::idClicked, this, [this](int k) {
-        const ReportBox::Hold hold(*m_ui.Text1_0);
+    connect(m_ui->Option1, &QButtonGroup::idClicked, this, [this](int k) {
+        const ReportBox::Hold hold(*m_ui->Text1_0);
         selection::OnOceanClick(*this, m_vars, k);
     });
     // Selection changes, unlike clicks, come from the keyboard as well as the mouse.
-    connect(m_ui.List1_0, &QListWidget::itemSelectionChanged, this, [this] {
-        const ReportBox::Hold hold(*m_ui.Text1_0);
+    connect(m_ui->List1_0, &QListWidget::itemSelectionChanged, this, [this] {
+        const ReportBox::Hold hold(*m_ui->Text1_0);
         selection::OnGulfClick(*this, m_vars, 0);
     });
 
-    m_ui.Text1_0->setFocus();
+    m_ui->Text1_0->setFocus();
 }
 
-void MainForm::changeEvent(QEvent *event)
+MainForm::~MainForm() = default;
+
+bool MainForm::focusNextPrevChild(bool next)
 {
-    // The form sets the window's font before it builds any control. Making it the program's
-    // font too means the toolkit's own texts match it, and the text document that the
-    // report box builds before it takes the window's font loads no other font.
-    if (event->type() == QEvent::FontChange)
-        QApplication::setFont(font());
-    QWidget::changeEvent(event);
+    // The ocean buttons are one stop, as an exclusive group is on every desktop: Tab enters
+    // it at the chosen ocean, or the first before any choice, and the arrow keys move inside.
+    QAbstractButton *oceans = m_ui->Option1->checkedButton();
+    if (!oceans)
+        oceans = m_ui->Option1->button(0);
+    const std::array<QWidget *, 3> stops{m_ui->Text1_0, oceans, m_ui->List1_0};
+    const QWidget *focused = focusWidget();
+    std::size_t at = 0;
+    if (focused && focused->parentWidget() == m_ui->Frame1)
+        at = 1;
+    else if (focused == m_ui->List1_0)
+        at = 2;
+    const std::size_t to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void MainForm::showCentred()
@@ -100,43 +105,43 @@ void MainForm::showCentred()
 
 int MainForm::rowCount() const
 {
-    return m_ui.List1_0->count();
+    return m_ui->List1_0->count();
 }
 
 QString MainForm::rowText(selection::List list, int row) const
 {
-    const QListWidget *widget = list == selection::List::Gulfs ? m_ui.List1_0 : m_ui.List1_1;
+    const QListWidget *widget = list == selection::List::Gulfs ? m_ui->List1_0 : m_ui->List1_1;
     return widget->item(row)->text();
 }
 
 int MainForm::selectedRow() const
 {
-    const QList<QListWidgetItem *> selected = m_ui.List1_0->selectedItems();
-    return selected.isEmpty() ? -1 : m_ui.List1_0->row(selected.first());
+    const QList<QListWidgetItem *> selected = m_ui->List1_0->selectedItems();
+    return selected.isEmpty() ? -1 : m_ui->List1_0->row(selected.first());
 }
 
 void MainForm::selectRow(int row)
 {
-    m_ui.List1_0->setCurrentRow(row);
-    m_ui.List1_0->scrollToItem(m_ui.List1_0->item(row));
+    m_ui->List1_0->setCurrentRow(row);
+    m_ui->List1_0->scrollToItem(m_ui->List1_0->item(row));
 }
 
 QString MainForm::caption(int ocean) const
 {
-    return m_ui.Option1->button(ocean)->text();
+    return m_ui->Option1->button(ocean)->text();
 }
 
 void MainForm::selectButton(int ocean)
 {
-    m_ui.Option1->button(ocean)->setChecked(true);
+    m_ui->Option1->button(ocean)->setChecked(true);
 }
 
 QString MainForm::text() const
 {
-    return m_ui.Text1_0->text();
+    return m_ui->Text1_0->text();
 }
 
 void MainForm::setText(const QString &text)
 {
-    m_ui.Text1_0->setText(text);
+    m_ui->Text1_0->setText(text);
 }

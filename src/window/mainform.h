@@ -1,10 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "controls.h"
 #include "selection.h"
-#include "ui_mainform.h"
 
 #include <QWidget>
+#include <memory>
+
+namespace Ui {
+class MainForm;
+}
 
 // The window title: the publisher's address, when there is one, a blank, then the title.
 QString titleWithPublisher(const QString &publisherUrl, const QString &title);
@@ -17,6 +22,7 @@ class MainForm : public QWidget, private selection::Controls
 
 public:
     explicit MainForm(QWidget *parent = nullptr);
+    ~MainForm() override;
 
     // Shows the window centred on the screen, as it opens at start.
     void showCentred();
@@ -24,7 +30,9 @@ public:
     const selection::Variables &variables() const { return m_vars; }
 
 protected:
-    void changeEvent(QEvent *event) override;
+    // Tab and Shift+Tab go round report box, ocean buttons (one stop, entered at the chosen
+    // ocean) and gulf list.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     int rowCount() const override;
@@ -36,6 +44,6 @@ private:
     QString text() const override;
     void setText(const QString &text) override;
 
-    Ui::MainForm m_ui;
+    std::unique_ptr<Ui::MainForm> m_ui;
     selection::Variables m_vars;
 };

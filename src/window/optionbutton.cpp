@@ -1,24 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "optionbutton.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QKeyEvent>
 
 void OptionButton::keyPressEvent(QKeyEvent *event)
 {
-    QRadioButton::keyPressEvent(event);
+    int step = 0;
     switch (event->key()) {
     case Qt::Key_Up:
-    case Qt::Key_Down:
     case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Down:
     case Qt::Key_Right:
+        step = 1;
         break;
     default:
+        break;
+    }
+    const QButtonGroup *oceans = group();
+    if (step == 0 || !oceans || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QRadioButton::keyPressEvent(event);
         return;
     }
-    // Qt's arrows choose only once a button of the group is checked; before that they
-    // would merely move the focus. Here they always choose.
-    auto *reached = qobject_cast<OptionButton *>(QApplication::focusWidget());
-    if (reached && reached != this && reached->group() == group() && !reached->isChecked())
-        reached->click();
+    // The ids are the ocean numbers, 0 to n - 1, in the order the buttons stand.
+    const int count = int(oceans->buttons().size());
+    const int next = (oceans->id(this) + step + count) % count;
+    QAbstractButton *target = oceans->button(next);
+    if (!target) {
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    target->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    target->click();
 }

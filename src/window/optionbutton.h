@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QRadioButton>
 
 // An ocean button. It answers a click anywhere on its coloured bar, not only on its
-// indicator and caption, and the arrow keys choose the button they move to.
+// indicator and caption, and the arrow keys choose the next or previous ocean of its group,
+// wrapping round at either end, and move the focus to it.
 class OptionButton : public QRadioButton
 {
     Q_OBJECT

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStringList>
 #include <QTranslator>
 #include <QWidget>
@@ -11,6 +14,9 @@
 #include <memory>
 
 namespace {
+
+// Qt's own threads may log while the main thread starts the toolkit.
+QMutex heldMessagesLock;
 
 QStringList &heldMessages()
 {
@@ -45,6 +51,7 @@ QString startFailureLine(const QString &fatal)
 
 void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
+    const QMutexLocker lock(&heldMessagesLock);
     if (type == QtFatalMsg) {
         // A fatal error of the toolkit's start is a platform that can't be opened.
         std::fputs(qPrintable(startFailureLine(text) + u'\n'), stderr);
@@ -107,6 +114,7 @@ void StartupGuard::release()
         return;
     m_active = false;
     qInstallMessageHandler(nullptr);
+    const QMutexLocker lock(&heldMessagesLock);
     for (const QString &message : std::as_const(heldMessages()))
         std::fputs(qPrintable(message + u'\n'), stderr);
     heldMessages().clear();

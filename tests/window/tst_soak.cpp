@@ -7,6 +7,7 @@
 #include "reportbox.h"
 #include "shownform.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFile>
 #include <QListWidget>
