@@ -5,7 +5,7 @@ set -euo pipefail
 
 build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
        fonts-liberation2 qt6-translations-l10n)
-test=(xvfb xdotool imagemagick python3 python3-pyatspi python3-xlib python3-pil
+test=(xvfb xdotool xclip imagemagick python3 python3-pyatspi python3-xlib python3-pil
       at-spi2-core dbus
       desktop-file-utils appstream dpkg-dev file)
 
@@ -26,4 +26,4 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 "${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -16,10 +16,7 @@ public:
 
     bool isValid() const override { return m_list && m_row < m_list->count(); }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override
-    {
-        return m_list ? m_list->window()->windowHandle() : nullptr;
-    }
+    QWindow *window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
     QAccessibleInterface *parent() const override
     {
         return QAccessible::queryAccessibleInterface(m_list.data());
@@ -67,8 +64,9 @@ public:
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
-                                                    : nullptr;
+        return type == QAccessible::ActionInterface
+                   ? static_cast<QAccessibleActionInterface *>(this)
+                   : nullptr;
     }
 
     // A screen reader's "activate" chooses the gulf, as a click does.
@@ -140,8 +138,7 @@ void FormAccessible::install()
 
 GulfListAccessible::GulfListAccessible(QListWidget *list)
     : QAccessibleWidget(list, QAccessible::List)
-{
-}
+{}
 
 GulfListAccessible::~GulfListAccessible()
 {

@@ -98,6 +98,19 @@ def xdotool(*args):
                           text=True).stdout
 
 
+def fill_clipboard(text):
+    """Puts text on the X clipboard, served until the X server stops."""
+    proc = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard"],
+                            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    _children.append(proc)
+    proc.stdin.write(text.encode())
+    proc.stdin.close()
+    wait_until(lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"],
+                                      capture_output=True).stdout.decode() == text,
+               what="the clipboard to hold the text")
+
+
 def window_of(proc, timeout=10):
     """The X window id of the program's visible top-level window."""
     deadline = time.monotonic() + timeout

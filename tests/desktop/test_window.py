@@ -172,7 +172,12 @@ class WindowTest(unittest.TestCase):
         p.key("Tab", "Tab")
         desktop.wait_until(lambda: p.focused().getRole() == pyatspi.ROLE_TEXT,
                            what="focus back on the report box")
-        p.key("a", "Delete", "BackSpace", "ctrl+v")
+        # Keys that would change an editable box, with something on the clipboard to paste.
+        desktop.fill_clipboard("Залив")
+        p.key("ctrl+a", "a", "Delete", "BackSpace", "Return", "ctrl+v", "ctrl+x")
+        # The focus moves only once the keys before have been handled.
+        p.key("Tab")
+        desktop.wait_until(lambda: p.focused().name == OCEANS[0], what="focus on the oceans")
         self.assertEqual(p.report(), ATLANTIC)
 
     def test_close_ends_with_status_0(self):
@@ -220,6 +225,45 @@ class AccessibilityTest(unittest.TestCase):
         p.click_at(p.ocean(3))
         desktop.wait_until(lambda: p.checked_oceans() == [3], what="Тихи checked")
         self.assertEqual(p.selected_gulfs(), ["Тонкин"])
+
+    def test_focus_follows_the_keyboard_alone(self):
+        p = self.program
+        events = desktop.Events("object:state-changed:focused", "focus:")
+
+        def focus_on(role, name=None):
+            return lambda e: ((e.type == "focus:" or e.detail1 == 1) and e.source is not None
+                              and e.source.getRole() == role
+                              and (name is None or e.source.name == name))
+
+        def gulf_focus_events():
+            return [e.source.name for e in events.seen if focus_on(pyatspi.ROLE_LIST_ITEM)(e)]
+
+        try:
+            # Oceans chosen by the mouse, again, and by the arrow keys: each selects a gulf,
+            # but the keyboard stays on the ocean buttons.
+            for k, gulf in [(3, "Тонкин"), (3, "Тонкин"), (1, "Таджуренски")]:
+                p.click_at(p.ocean(k))
+                desktop.wait_until(lambda: p.selected_gulfs() == [gulf], what=gulf + " selected")
+                events.wait_for(focus_on(pyatspi.ROLE_RADIO_BUTTON, OCEANS[k]),
+                                what="focus on " + OCEANS[k])
+            p.key("Down")
+            desktop.wait_until(lambda: p.selected_gulfs() == ["Хъдсън"], what="Хъдсън selected")
+            events.wait_for(focus_on(pyatspi.ROLE_RADIO_BUTTON, OCEANS[2]),
+                            what="focus on " + OCEANS[2])
+            events.pump(0.5)
+            self.assertEqual(gulf_focus_events(), [])
+            self.assertEqual(p.focused().name, OCEANS[2])
+            lst = p.gulf_list()
+            self.assertEqual([lst.getChildAtIndex(i).name for i in range(lst.childCount)
+                              if lst.getChildAtIndex(i).getState().contains(pyatspi.STATE_FOCUSED)],
+                             [])
+            # With the keyboard in the list, the gulfs it moves to are announced as the focus.
+            p.key("Tab")
+            events.wait_for(focus_on(pyatspi.ROLE_LIST), what="focus on the gulf list")
+            p.key("Up")
+            events.wait_for(focus_on(pyatspi.ROLE_LIST_ITEM, "Тонкин"), what="focus on Тонкин")
+        finally:
+            events.close()
 
     def test_context_menu_is_bulgarian(self):
         p = self.program

@@ -25,6 +25,8 @@ private slots:
     void cleanup();
     void reachableControlsAndTheirNames();
     void statesFollowTheSelection();
+    void aGulfHasTheFocusOnlyWhenTheListHasIt_data();
+    void aGulfHasTheFocusOnlyWhenTheListHasIt();
     void contextMenuIsBulgarian();
 
 private:
@@ -115,6 +117,39 @@ void TestAccessibility::statesFollowTheSelection()
     QCOMPARE(box->textInterface()->text(0, box->textInterface()->characterCount()),
              u"Посочен океан: Северен ледовит\nПринадлежащи заливи: \nАмундсен\n"
              "Байдарацкая губа\nХъдсън\n"_s);
+}
+
+void TestAccessibility::aGulfHasTheFocusOnlyWhenTheListHasIt_data()
+{
+    QTest::addColumn<int>("ocean");
+    QTest::addColumn<int>("lastGulf");
+    QTest::newRow("Тихи") << 3 << 30;            // Тонкин
+    QTest::newRow("Индийски") << 1 << 27;        // Таджуренски
+    QTest::newRow("Северен ледовит") << 2 << 31; // Хъдсън
+}
+
+void TestAccessibility::aGulfHasTheFocusOnlyWhenTheListHasIt()
+{
+    QFETCH(int, ocean);
+    QFETCH(int, lastGulf);
+    auto *button = m_form->findChild<QRadioButton *>(u"Option1_%1"_s.arg(ocean));
+    QAccessibleInterface *list = byName(QAccessible::List, u"Име на залив"_s);
+    QAccessibleInterface *gulf = list->child(lastGulf);
+    QCOMPARE(list->indexOfChild(gulf), lastGulf);
+    // An ocean chosen twice: the second time the row is current already.
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(gulf->state().selected);
+        QVERIFY(QAccessible::queryAccessibleInterface(button)->state().focused);
+        QVERIFY2(!gulf->state().focused, "the keyboard is on the ocean button");
+        for (int row = 0; row < list->childCount(); ++row)
+            QVERIFY(!list->child(row)->state().focused);
+    }
+    // With the keyboard in the list, the chosen gulf is the focused one.
+    QTest::keyClick(button, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_form->findChild<QWidget *>("List1_0"));
+    QVERIFY(gulf->state().focused);
+    QVERIFY(!QAccessible::queryAccessibleInterface(button)->state().focused);
 }
 
 void TestAccessibility::contextMenuIsBulgarian()

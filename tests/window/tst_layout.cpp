@@ -5,11 +5,14 @@
 #include "shownform.h"
 
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +34,9 @@ private slots:
     void geometry();
     void colours_data();
     void colours();
+    void textContrast_data();
+    void textContrast();
+    void listAndBoxFollowTheDesktop();
     void fontIsInheritedFromTheWindow();
     void onlyTheRightControlsShow();
     void noCaptionIsClipped();
@@ -180,6 +186,131 @@ void TestLayout::colours()
     QVERIFY2(distance <= shading, qPrintable(shown.name()));
 }
 
+namespace {
+
+// The contrast ratio of two colours as WCAG 2 defines it: 1 (none) to 21 (black on white).
+double contrast(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A palette as a dark desktop gives it (light text on dark grey).
+QPalette darkPalette()
+{
+    QPalette dark;
+    const QColor window(53, 53, 53), text(238, 238, 236), base(36, 36, 36);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Window, window);
+        dark.setColor(group, QPalette::WindowText, text);
+        dark.setColor(group, QPalette::Base, base);
+        dark.setColor(group, QPalette::AlternateBase, window);
+        dark.setColor(group, QPalette::Text, text);
+        dark.setColor(group, QPalette::Button, window);
+        dark.setColor(group, QPalette::ButtonText, text);
+        dark.setColor(group, QPalette::Light, QColor(90, 90, 90));
+        dark.setColor(group, QPalette::Midlight, QColor(70, 70, 70));
+        dark.setColor(group, QPalette::Mid, QColor(45, 45, 45));
+        dark.setColor(group, QPalette::Dark, QColor(30, 30, 30));
+        dark.setColor(group, QPalette::Shadow, Qt::black);
+        dark.setColor(group, QPalette::Highlight, QColor(53, 132, 228));
+        dark.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    return dark;
+}
+
+// The desktop's palette for the length of a test.
+class DesktopPalette
+{
+public:
+    explicit DesktopPalette(const QPalette &palette) : m_before(QApplication::palette())
+    {
+        QApplication::setPalette(palette);
+    }
+    ~DesktopPalette() { QApplication::setPalette(m_before); }
+    DesktopPalette(const DesktopPalette &) = delete;
+    DesktopPalette &operator=(const DesktopPalette &) = delete;
+
+private:
+    QPalette m_before;
+};
+
+} // namespace
+
+void TestLayout::textContrast_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("name");
+    for (const bool dark : {false, true}) {
+        for (const char *name :
+             {"Label1_0", "Label1_1", "Frame1", "Option1_0", "Option1_1", "Option1_2", "Option1_3"})
+            QTest::addRow("%s %s", dark ? "dark" : "light", name)
+                << dark << QString::fromLatin1(name);
+    }
+}
+
+void TestLayout::textContrast()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, name);
+    // The form fixes the backgrounds behind its texts, so it must fix the texts' colour too:
+    // measured on the painted pixels, under the desktop's light or dark palette.
+    const DesktopPalette desktop(dark ? darkPalette() : QApplication::style()->standardPalette());
+    m_form = showForm();
+    QVERIFY(m_form);
+    QWidget *control = child(qPrintable(name));
+    QRect textArea = control->rect();
+    QColor background = control->palette().color(control->backgroundRole());
+    if (name == u"Frame1"_s) {
+        // The caption, set into the frame's top edge.
+        textArea = QRect(8, 0, control->fontMetrics().horizontalAdvance(u"Океан"_s) + 4,
+                         control->fontMetrics().height());
+    } else if (auto *button = qobject_cast<QRadioButton *>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        textArea = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+    }
+    QCOMPARE(background, name.startsWith(u"Label"_s) ? QColor(255, 192, 128)
+                         : name == u"Frame1"_s       ? QColor(192, 192, 255)
+                                                     : QColor(128, 128, 255));
+    const QImage shown = m_form->grab().toImage();
+    const QPoint origin = control->mapTo(m_form.get(), QPoint(0, 0));
+    double best = 1;
+    for (int y = textArea.top(); y <= textArea.bottom(); ++y) {
+        for (int x = textArea.left(); x <= textArea.right(); ++x)
+            best = std::max(best, contrast(shown.pixelColor(origin + QPoint(x, y)), background));
+    }
+    qInfo("%s: %.2f : 1", qPrintable(name), best);
+    QVERIFY2(best >= 4.5, qPrintable(u"%1 : 1"_s.arg(best, 0, 'f', 2)));
+}
+
+void TestLayout::listAndBoxFollowTheDesktop()
+{
+    // The list and the report box keep the desktop's colours, the same in both.
+    const QPalette dark = darkPalette();
+    const DesktopPalette desktop(dark);
+    m_form = showForm();
+    QVERIFY(m_form);
+    const QImage shown = m_form->grab().toImage();
+    auto *list = child<QListWidget>("List1_0");
+    auto *box = child<ReportBox>("Text1_0");
+    const QPoint listSpot = list->viewport()->mapTo(
+        m_form.get(), list->viewport()->rect().bottomLeft() + QPoint(2, -2));
+    const QPoint boxSpot =
+        box->viewport()->mapTo(m_form.get(), box->viewport()->rect().bottomRight() - QPoint(2, 2));
+    QCOMPARE(shown.pixelColor(listSpot), dark.color(QPalette::Base));
+    QCOMPARE(shown.pixelColor(boxSpot), dark.color(QPalette::Base));
+    QCOMPARE(list->palette().color(QPalette::Text), dark.color(QPalette::Text));
+    QCOMPARE(box->palette().color(QPalette::Text), dark.color(QPalette::Text));
+}
+
 void TestLayout::fontIsInheritedFromTheWindow()
 {
     const QFont font = m_form->font();
@@ -290,7 +421,8 @@ void TestLayout::reportBoxCantBeEdited_data()
     QTest::newRow("Delete") << QKeySequence(Qt::Key_Delete);
     QTest::newRow("Backspace") << QKeySequence(Qt::Key_Backspace);
     QTest::newRow("Enter") << QKeySequence(Qt::Key_Return);
-    QTest::newRow("Tab") << QKeySequence(Qt::Key_Tab);
+    QTest::newRow("Ctrl+Backspace") << QKeySequence(Qt::ControlModifier | Qt::Key_Backspace);
+    QTest::newRow("Ctrl+Delete") << QKeySequence(Qt::ControlModifier | Qt::Key_Delete);
     QTest::newRow("cut") << QKeySequence(QKeySequence::Cut);
     QTest::newRow("paste") << QKeySequence(QKeySequence::Paste);
 }
@@ -299,11 +431,15 @@ void TestLayout::reportBoxCantBeEdited()
 {
     QFETCH(QKeySequence, keys);
     auto *box = child<ReportBox>("Text1_0");
+    // Something to paste, which an editable box would take in.
+    QGuiApplication::clipboard()->setText(u"Залив"_s);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"Залив"_s);
     const QString before = box->text();
     const QString document = box->toPlainText();
     box->setFocus();
     box->selectAll();
     QTest::keySequence(box, keys);
+    QCOMPARE(QApplication::focusWidget(), box);
     QCOMPARE(box->text(), before);
     QCOMPARE(box->toPlainText(), document);
 }

@@ -14,12 +14,14 @@
 #include <QTest>
 
 using selection::Guard;
+using namespace Qt::StringLiterals;
 
 class TestMainForm : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -35,6 +37,12 @@ private slots:
     void keysInGulfList_data();
     void keysInGulfList();
     void arrowsOnOceanButtons();
+    void arrowsWrapRound_data();
+    void arrowsWrapRound();
+    void typeAhead_data();
+    void typeAhead();
+    void typeAheadAfterAPause();
+    void buildingAFormLeavesTheProgramFont();
     void sameOceanAgainMovesToItsLastGulf();
     void ctrlClickClearingTheListChangesNothing();
     void eachClickShowsItsReportOnce();
@@ -52,7 +60,13 @@ private:
     void verifyShows(int ocean, int selectedRow);
 
     std::unique_ptr<MainForm> m_form;
+    QFont m_programFont;
 };
+
+void TestMainForm::initTestCase()
+{
+    m_programFont = QApplication::font();
+}
 
 void TestMainForm::init()
 {
@@ -209,6 +223,98 @@ void TestMainForm::arrowsOnOceanButtons()
     VERIFY_SHOWS(2, expected::lastGulfRow.at(2));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     VERIFY_SHOWS(1, expected::lastGulfRow.at(1));
+}
+
+void TestMainForm::arrowsWrapRound_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    QTest::newRow("Down from Тихи") << 3 << int(Qt::Key_Down) << 0;
+    QTest::newRow("Right from Тихи") << 3 << int(Qt::Key_Right) << 0;
+    QTest::newRow("Up from Атлантически") << 0 << int(Qt::Key_Up) << 3;
+    QTest::newRow("Left from Атлантически") << 0 << int(Qt::Key_Left) << 3;
+    QTest::newRow("Right from Индийски") << 1 << int(Qt::Key_Right) << 2;
+    QTest::newRow("Left from Северен ледовит") << 2 << int(Qt::Key_Left) << 1;
+}
+
+void TestMainForm::arrowsWrapRound()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    QTest::mouseClick(oceanButton(from), Qt::LeftButton);
+    QTest::keyClick(oceanButton(from), Qt::Key(key));
+    VERIFY_SHOWS(to, expected::lastGulfRow.at(to));
+    QCOMPARE(QApplication::focusWidget(), oceanButton(to));
+}
+
+// Types letters as a keyboard layout does, Cyrillic ones too (QTest::keyClicks takes only
+// Latin-1), each key pressed and released at once.
+static void type(QWidget *widget, const QString &letters)
+{
+    for (const QChar letter : letters) {
+        const auto key = Qt::Key(letter.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, widget, key, QString(letter), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, key, QString(letter), Qt::NoModifier);
+    }
+}
+
+void TestMainForm::typeAhead_data()
+{
+    QTest::addColumn<int>("chosenRow"); // -1: nothing chosen yet
+    QTest::addColumn<QString>("typed"); // fast, as one search
+    QTest::addColumn<int>("row");
+    QTest::newRow("А, none chosen") << -1 << u"А"_s << 0; // Аденски
+    QTest::newRow("а, none chosen") << -1 << u"а"_s << 0;
+    QTest::newRow("Т, none chosen") << -1 << u"Т"_s << 27; // Таджуренски
+    QTest::newRow("ТТ steps on") << -1 << u"ТТ"_s << 28;   // Тайландски
+    QTest::newRow("ТТТТТ wraps round the Т") << -1 << u"ТТТТТ"_s << 27;
+    QTest::newRow("То, several letters") << -1 << u"То"_s << 29; // Токийски
+    QTest::newRow("Тон") << -1 << u"Тон"_s << 30;                // Тонкин
+    QTest::newRow("Б after Бантри") << 5 << u"Б"_s << 6;         // Бенгалски
+    QTest::newRow("А after Чесапийк wraps") << 32 << u"А"_s << 0;
+    QTest::newRow("А after Аляски") << 2 << u"А"_s << 3; // Амундсен
+    QTest::newRow("Я matches nothing") << 5 << u"Я"_s << 5;
+}
+
+void TestMainForm::typeAhead()
+{
+    QFETCH(int, chosenRow);
+    QFETCH(QString, typed);
+    QFETCH(int, row);
+    if (chosenRow >= 0)
+        clickRow(chosenRow);
+    // Into the list by Tab, as a keyboard user comes: Qt makes the first row current.
+    reportBox()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), gulfList());
+    type(gulfList(), typed);
+    VERIFY_SHOWS(expected::codes.at(row).toInt(), row);
+}
+
+void TestMainForm::typeAheadAfterAPause()
+{
+    gulfList()->setFocus();
+    type(gulfList(), u"Т"_s);
+    VERIFY_SHOWS(1, 27);
+    // After the pause a new search begins, from the gulf after the chosen one.
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    type(gulfList(), u"Т"_s);
+    VERIFY_SHOWS(3, 28);
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    type(gulfList(), u"Х"_s);
+    VERIFY_SHOWS(2, 31);
+}
+
+void TestMainForm::buildingAFormLeavesTheProgramFont()
+{
+    // The program sets its font once, at start; a form built later (as every test builds
+    // one) changes nothing global.
+    MainForm another;
+    QCOMPARE(QApplication::font(), m_programFont);
+    QCOMPARE(another.font().family(), u"Times New Roman"_s);
 }
 
 void TestMainForm::sameOceanAgainMovesToItsLastGulf()
