@@ -1,6 +1,7 @@
 // What assistive technology and a Bulgarian user meet beyond the window's own texts: the
 // accessible tree of the form, and the toolkit's texts in Bulgarian.
 
+#include "platform.h"
 #include "reportbox.h"
 #include "shownform.h"
 #include "startup.h"
@@ -42,7 +43,8 @@ void TestAccessibility::initTestCase()
     QVERIFY(!loadToolkitTranslations(*QCoreApplication::instance(), empty.path()));
     QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "Select All"), u"Select All"_s);
 
-    QVERIFY2(loadToolkitTranslations(*QCoreApplication::instance()),
+    QVERIFY2(loadToolkitTranslations(*QCoreApplication::instance(),
+                                     PlatformStart::translationsDirectory()),
              "Qt's Bulgarian translations (qt6-translations-l10n) are not installed");
 }
 

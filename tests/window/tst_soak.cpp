@@ -170,7 +170,9 @@ void TestSoak::randomUse()
     qInfo("soak: resident %lld KiB after %lld events, %lld KiB at the end (%+lld KiB)",
           warmResident, warmUp, endResident, endResident - warmResident);
     QVERIFY(reported);
-    if (!underAddressSanitizer)
+    if (warmResident < 0 || endResident < 0)
+        qInfo("soak: resident memory can't be read on this platform; growth not checked");
+    else if (!underAddressSanitizer)
         QVERIFY2(endResident - warmResident <= 1024, "resident memory grew by more than 1 MiB");
 }
 
