@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for `run` (build and start the program) or
-# for `test` (build and run every test). Usage: scripts/deps.sh run|test
+# for `test` (build and run every test) or for `windows` (build and test the Windows exe).
+# Usage: scripts/deps.sh run|test|windows
 set -euo pipefail
 
 build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
@@ -9,10 +10,18 @@ test=(xvfb xdotool xclip imagemagick python3 python3-pyatspi python3-xlib python
       at-spi2-core dbus
       desktop-file-utils appstream dpkg-dev file)
 
+# The Windows build: the cross compiler, Debian's qt6-base source unpacked and built (the
+# host's Qt tools do the code generation), the installer's compiler, and Wine to test with.
+windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 dpkg-dev
+         ninja-build cmake qt6-base-dev qt6-base-dev-tools qt6-translations-l10n nsis zip unzip
+         wine wine64 xvfb xdotool imagemagick icoutils tesseract-ocr tesseract-ocr-bul
+         fonts-liberation2 python3 python3-xlib python3-pil)
+
 case "${1:-}" in
 run) wanted=("${build[@]}") ;;
 test) wanted=("${build[@]}" "${test[@]}") ;;
-*) echo "usage: $0 run|test" >&2; exit 2 ;;
+windows) wanted=("${windows[@]}") ;;
+*) echo "usage: $0 run|test|windows" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,103 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A private Windows for tests: an X server (Xvfb, 96 dpi, no window manager) and a fresh
+Wine prefix, both made for one run and removed after it.
+
+The prefix is set up as a lab PC looks to the program: Times New Roman is there (as Liberation
+Serif, which has its metrics), and Qt's test output reaches the console. Wine passes no QT_
+variable from Linux to the exe, so those are set in the prefix's own environment.
+
+Run as a program, it runs one exe in such a Windows and ends with the exe's status: CMake uses
+it to run the cross-built tests (CMAKE_CROSSCOMPILING_EMULATOR).
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN = (1280, 1024)
+
+
+class Windows:
+    def __init__(self):
+        self.tmp = tempfile.mkdtemp(prefix="ocean-gulfs-wine-")
+        self.xvfb = None
+        try:
+            self._start_x()
+            self.env = dict(os.environ, WINEPREFIX=os.path.join(self.tmp, "prefix"),
+                            WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                            DISPLAY=self.display)
+            self.env.pop("WAYLAND_DISPLAY", None)
+            self._make_prefix()
+        except BaseException:
+            self.stop()
+            raise
+
+    def _start_x(self):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % SCREEN,
+             "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+
+    def _make_prefix(self):
+        self.wine("wineboot", "--init", check=True)
+        for key, name, value in [
+                (r"HKCU\Software\Wine\Fonts\Replacements", "Times New Roman", "Liberation Serif"),
+                (r"HKCU\Environment", "QT_ASSUME_STDERR_HAS_CONSOLE", "1")]:
+            self.wine("reg", "add", key, "/v", name, "/t", "REG_SZ", "/d", value, "/f",
+                      check=True)
+        self.wait()
+
+    def wine(self, *args, check=False, **kwargs):
+        kwargs.setdefault("stdout", subprocess.DEVNULL)
+        kwargs.setdefault("stderr", subprocess.DEVNULL)
+        return subprocess.run(["wine", *args], env=self.env, check=check, **kwargs)
+
+    def start(self, *args):
+        """Starts a Windows program and returns its process (wine's, which ends with it)."""
+        return subprocess.Popen(["wine", *args], env=self.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+
+    def wait(self):
+        """Waits until every Windows process of the prefix has ended."""
+        subprocess.run(["wineserver", "-w"], env=self.env, check=False)
+
+    def drive_c(self, *parts):
+        return os.path.join(self.env["WINEPREFIX"], "drive_c", *parts)
+
+    def stop(self):
+        if getattr(self, "env", None):
+            subprocess.run(["wineserver", "-k"], env=self.env, check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if self.xvfb and self.xvfb.poll() is None:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+def main(argv):
+    windows = Windows()
+    try:
+        signal.signal(signal.SIGTERM, lambda *_: (windows.stop(), os._exit(1)))
+        result = subprocess.run(["wine", *argv], env=windows.env)
+        return result.returncode
+    finally:
+        windows.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
