@@ -67,5 +67,4 @@ echo "=== $release: $(in_root cat /etc/debian_version), cloning $(git -C "$here"
 rm -rf "$root/work"
 mkdir -p "$root/work"
 git clone -q "$here" "$root/work/ocean-gulfs"
-# The checkout's own description of the program, if it has one beside it, goes along.
 in_root bash -c "cd /work/ocean-gulfs && bash scripts/test.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up of the program beside an empty Qt window of the same size and title.
 
 In one X server (Xvfb, 96 dpi, no window manager), runs the two alternately and measures for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's floor for start-up: an empty window of the program's size and title.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private desktop for tests of the program as a user meets it.
 
 Starts an X server (Xvfb, 96 dpi, no window manager), a D-Bus session bus and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs into a temporary root, validates the desktop file and the metainfo, builds the
 # Debian package and checks its contents and control fields.
 # Usage: test_install.sh BUILD_DIR APP_ID
@@ -17,6 +18,7 @@ check() { # description, command...
 cmake --install "$build" --prefix "$work/root/usr" >/dev/null
 expected="usr/bin/ocean-gulfs
 usr/share/applications/$id.desktop
+usr/share/doc/ocean-gulfs/copyright
 usr/share/icons/hicolor/32x32/apps/$id.png
 usr/share/icons/hicolor/scalable/apps/$id.svg
 usr/share/metainfo/$id.metainfo.xml"
@@ -24,13 +26,43 @@ installed=$(cd "$work/root" && find . -type f | sed 's|^\./||' | sort)
 check "installed files" test "$installed" = "$expected"
 check "the program is executable" test -x "$work/root/usr/bin/ocean-gulfs"
 
+check "copyright names the licence" grep -q '^License: GPL-3.0-or-later$' \
+    "$work/root/usr/share/doc/ocean-gulfs/copyright"
+
 echo "--- desktop-file-validate"
 check "desktop file valid" desktop-file-validate "$work/root/usr/share/applications/$id.desktop"
+# The homepage is the publisher's address. A build with none set has no homepage, which
+# AppStream 1.0 warns of (url-homepage-missing); that warning, and no other, is allowed then.
+validate() { # what, appstreamcli arguments...
+    local what=$1 output status=0
+    shift
+    output=$(appstreamcli "$@" 2>&1) || status=$?
+    echo "$output"
+    if grep -q '<url type="homepage">' "$metainfo" || [ "$status" -eq 0 ]; then
+        check "$what" test "$status" -eq 0
+    else
+        check "$what (only the homepage missing)" \
+            test -z "$(grep -E '^W:|^E:' <<<"$output" | grep -v 'url-homepage-missing')"
+    fi
+}
+metainfo=$work/root/usr/share/metainfo/$id.metainfo.xml
 echo "--- appstreamcli validate --no-net"
-check "metainfo valid" appstreamcli validate --no-net --explain \
-    "$work/root/usr/share/metainfo/$id.metainfo.xml"
+validate "metainfo valid" validate --no-net --explain "$metainfo"
 echo "--- appstreamcli validate-tree --no-net"
-check "installed tree valid" appstreamcli validate-tree --no-net "$work/root"
+validate "installed tree valid" validate-tree --no-net "$work/root"
+check "metainfo names the licence" grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+    "$metainfo"
+
+# With a publisher's address, the metainfo passes as it is, homepage and all.
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+cmake -S "$source_dir" -B "$work/published" -G Ninja -DBUILD_TESTING=OFF \
+    -DOCEAN_GULFS_PUBLISHER_URL=https://example.org >/dev/null
+echo "--- appstreamcli validate --no-net, with a publisher's address"
+check "published metainfo valid" appstreamcli validate --no-net \
+    "$work/published/data/$id.metainfo.xml"
+check "published metainfo has its homepage" \
+    grep -q '<url type="homepage">https://example.org</url>' "$work/published/data/$id.metainfo.xml"
+
 check "icon is 32 x 32" bash -c "file '$work/root/usr/share/icons/hicolor/32x32/apps/$id.png' \
     | grep -q '32 x 32, 8-bit colormap'"
 
@@ -41,9 +73,20 @@ echo "--- dpkg-deb -f $(basename "$deb")"
 dpkg-deb -f "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 check "package name" test "$(dpkg-deb -f "$deb" Package)" = ocean-gulfs
+check "package copyright" grep -q "usr/share/doc/ocean-gulfs/copyright" <<<"$(dpkg-deb -c "$deb")"
 check "package architecture" test "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)"
-for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-liberation2; do
-    check "depends on $needed" grep -q "\b$needed\b" <<<"$depends"
+depended=$(tr '|,' '\n\n' <<<"$depends" | awk '{print $1}')
+# Each library the program links is named through the package that holds it on this release
+# (libqt6core6 on Debian 12, libqt6core6t64 on Debian 13, ...).
+for library in $(objdump -p "$work/root/usr/bin/ocean-gulfs" | awk '/NEEDED/ {print $2}'); do
+    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ {print $NF; exit}')
+    # dpkg may know the library by its path before or after the /usr merge.
+    package=$( (dpkg -S "$path" || dpkg -S "$(readlink -f "$path")") 2>/dev/null | head -1 |
+               cut -d: -f1 || true)
+    check "depends on $package (for $library)" grep -qxF "$package" <<<"$depended"
+done
+for needed in qt6-qpa-plugins fonts-liberation2; do
+    check "depends on $needed" grep -qxF "$needed" <<<"$depended"
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | sort)
 check "package files" test "$contents" = "$expected"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real form on the offscreen platform: its contents, its start state, and mouse and
 // keyboard use of the ocean buttons and the gulf list.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random use of the real form: mouse clicks anywhere, Ctrl+clicks in the list and the keys
 // a user has, checking after every event that the window is in a state a user may meet.
 // The seed is printed; OCEAN_GULFS_SOAK_SEED replays a run, OCEAN_GULFS_SOAK_EVENTS sets
