@@ -13,9 +13,7 @@ int main(int argc, char *argv[])
     guard.release();
     platform.toolkitReady();
 
-    MainForm form;
-    // The window's font is the program's, so that the toolkit's own menus match it.
-    QApplication::setFont(form.font());
+    MainForm form(MainForm::ProgramFont::FromForm);
     form.showCentred();
     runAfterFirstFrame(form, [&app, &platform] {
         // Only the toolkit's own menus and dialogs use these.

@@ -34,7 +34,8 @@ QString titleWithPublisher(const QString &publisherUrl, const QString &title)
     return publisherUrl.isEmpty() ? title : publisherUrl + u' ' + title;
 }
 
-MainForm::MainForm(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::MainForm>())
+MainForm::MainForm(ProgramFont programFont, QWidget *parent)
+    : QWidget(parent), m_programFont(programFont), m_ui(std::make_unique<Ui::MainForm>())
 {
     FormAccessible::install();
     m_ui->setupUi(this);
@@ -68,6 +69,17 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui:
 }
 
 MainForm::~MainForm() = default;
+
+void MainForm::changeEvent(QEvent *event)
+{
+    // The form sets the window's font before it builds any control, so this comes before
+    // the report box makes its document.
+    if (event->type() == QEvent::FontChange && m_programFont == ProgramFont::FromForm) {
+        m_programFont = ProgramFont::Leave;
+        QApplication::setFont(font());
+    }
+    QWidget::changeEvent(event);
+}
 
 bool MainForm::focusNextPrevChild(bool next)
 {

@@ -21,7 +21,16 @@ class MainForm : public QWidget, private selection::Controls
     Q_OBJECT
 
 public:
-    explicit MainForm(QWidget *parent = nullptr);
+    // Whether the form's font becomes the program's too. The program asks for it once, at
+    // start: Qt's own menus then match the window, and the report box's first, empty
+    // document loads no other font. Any other form (a test's) leaves the program's font alone.
+    enum class ProgramFont
+    {
+        Leave,
+        FromForm,
+    };
+
+    explicit MainForm(ProgramFont programFont = ProgramFont::Leave, QWidget *parent = nullptr);
     ~MainForm() override;
 
     // Shows the window centred on the screen, as it opens at start.
@@ -33,6 +42,7 @@ protected:
     // Tab and Shift+Tab go round report box, ocean buttons (one stop, entered at the chosen
     // ocean) and gulf list.
     bool focusNextPrevChild(bool next) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     int rowCount() const override;
@@ -44,6 +54,7 @@ private:
     QString text() const override;
     void setText(const QString &text) override;
 
+    ProgramFont m_programFont;
     std::unique_ptr<Ui::MainForm> m_ui;
     selection::Variables m_vars;
 };

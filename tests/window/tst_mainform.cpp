@@ -313,9 +313,15 @@ void TestMainForm::buildingAFormLeavesTheProgramFont()
 {
     // The program sets its font once, at start; a form built later (as every test builds
     // one) changes nothing global.
-    MainForm another;
-    QCOMPARE(QApplication::font(), m_programFont);
-    QCOMPARE(another.font().family(), u"Times New Roman"_s);
+    {
+        MainForm another;
+        QCOMPARE(QApplication::font(), m_programFont);
+        QCOMPARE(another.font().family(), u"Times New Roman"_s);
+    }
+    // The program's own form, built once at start, makes its font the program's.
+    MainForm program(MainForm::ProgramFont::FromForm);
+    QCOMPARE(QApplication::font(), program.font());
+    QApplication::setFont(m_programFont);
 }
 
 void TestMainForm::sameOceanAgainMovesToItsLastGulf()
