@@ -79,7 +79,9 @@ depended=$(tr '|,' '\n\n' <<<"$depends" | awk '{print $1}')
 # Each library the program links is named through the package that holds it on this release
 # (libqt6core6 on Debian 12, libqt6core6t64 on Debian 13, ...).
 for library in $(objdump -p "$work/root/usr/bin/ocean-gulfs" | awk '/NEEDED/ {print $2}'); do
-    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ {print $NF; exit}')
+    # (awk reads all of ldconfig's list: leaving early would end ldconfig by SIGPIPE.)
+    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ && !found {found = $NF}
+                                              END {print found}')
     # dpkg may know the library by its path before or after the /usr merge.
     package=$( (dpkg -S "$path" || dpkg -S "$(readlink -f "$path")") 2>/dev/null | head -1 |
                cut -d: -f1 || true)
