@@ -46,10 +46,15 @@ archive=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/n
 archive=${archive:-http://deb.debian.org/debian}
 suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 echo "deb-src $archive $suite main" > sources.list
+# Lists and cache of its own too, so that it needs no root.
+mkdir -p "$work/cache/archives/partial"
 apt_private=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
-             -o Dir::State::Lists="$work/lists" -o APT::Sandbox::User=root)
+             -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache")
+[ "$(id -u)" -ne 0 ] || apt_private+=(-o APT::Sandbox::User=root)
 apt-get "${apt_private[@]}" update -q >&2
 apt-get "${apt_private[@]}" source --download-only "qt6-base=$version" >&2
+# apt checked every file against the archive's signed index; the .dsc's own signature
+# would need the maintainers' keyring.
 dpkg-source -x --no-check qt6-base_*.dsc src >&2
 
 echo "Building static Qt $upstream for Windows in $work (a one-off; about 35 CPU-minutes)" >&2
