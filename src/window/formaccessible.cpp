@@ -184,3 +184,62 @@ QAccessibleInterface *GulfListAccessible::childAt(int x, int y) const
     const QListWidgetItem *item = list()->itemAt(list()->viewport()->mapFromGlobal(QPoint(x, y)));
     return item ? child(list()->row(item)) : nullptr;
 }
+
+QAccessibleInterface *GulfListAccessible::focusChild() const
+{
+    if (list()->hasFocus() && list()->currentRow() >= 0)
+        return child(list()->currentRow());
+    return QAccessibleWidget::focusChild();
+}
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+void *GulfListAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::SelectionInterface)
+        return static_cast<QAccessibleSelectionInterface *>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+int GulfListAccessible::selectedItemCount() const
+{
+    return int(list()->selectedItems().size());
+}
+
+QList<QAccessibleInterface *> GulfListAccessible::selectedItems() const
+{
+    QList<QAccessibleInterface *> selected;
+    for (const QListWidgetItem *item : list()->selectedItems())
+        selected << child(list()->row(item));
+    return selected;
+}
+
+bool GulfListAccessible::select(QAccessibleInterface *childItem)
+{
+    // Choosing a gulf, as a click on it does.
+    const int row = indexOfChild(childItem);
+    if (row < 0)
+        return false;
+    list()->setCurrentRow(row);
+    return true;
+}
+
+bool GulfListAccessible::unselect(QAccessibleInterface *childItem)
+{
+    const int row = indexOfChild(childItem);
+    if (row < 0 || !list()->item(row)->isSelected())
+        return false;
+    list()->clearSelection();
+    return true;
+}
+
+bool GulfListAccessible::selectAll()
+{
+    return false; // one gulf at a time
+}
+
+bool GulfListAccessible::clear()
+{
+    list()->clearSelection();
+    return true;
+}
+#endif

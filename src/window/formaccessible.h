@@ -29,7 +29,12 @@ private:
 // The gulf list as a list of rows. Unlike the toolkit's own, a row says it has the focus
 // only while the list has the keyboard focus, so a screen reader hears of the program's own
 // choice of a gulf as a selection, never as a focus that the keyboard doesn't have.
+// Qt's own lists offer screen readers their selection from 6.5 on; so does this one.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+class GulfListAccessible : public QAccessibleWidget, public QAccessibleSelectionInterface
+#else
 class GulfListAccessible : public QAccessibleWidget
+#endif
 {
 public:
     explicit GulfListAccessible(QListWidget *list);
@@ -41,6 +46,18 @@ public:
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
+    // The current gulf, while the list has the keyboard.
+    QAccessibleInterface *focusChild() const override;
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    void *interface_cast(QAccessible::InterfaceType type) override;
+    int selectedItemCount() const override;
+    QList<QAccessibleInterface *> selectedItems() const override;
+    bool select(QAccessibleInterface *childItem) override;
+    bool unselect(QAccessibleInterface *childItem) override;
+    bool selectAll() override;
+    bool clear() override;
+#endif
 
 private:
     QListWidget *list() const;

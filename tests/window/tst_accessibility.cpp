@@ -29,6 +29,7 @@ private slots:
     void statesFollowTheSelection();
     void aGulfHasTheFocusOnlyWhenTheListHasIt_data();
     void aGulfHasTheFocusOnlyWhenTheListHasIt();
+    void selectionForScreenReaders();
     void contextMenuIsBulgarian();
 
 private:
@@ -148,11 +149,31 @@ void TestAccessibility::aGulfHasTheFocusOnlyWhenTheListHasIt()
         for (int row = 0; row < list->childCount(); ++row)
             QVERIFY(!list->child(row)->state().focused);
     }
+    QCOMPARE(list->focusChild(), nullptr);
     // With the keyboard in the list, the chosen gulf is the focused one.
     QTest::keyClick(button, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), m_form->findChild<QWidget *>("List1_0"));
     QVERIFY(gulf->state().focused);
+    QCOMPARE(list->focusChild(), gulf);
     QVERIFY(!QAccessible::queryAccessibleInterface(button)->state().focused);
+}
+
+void TestAccessibility::selectionForScreenReaders()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    QAccessibleInterface *list = byName(QAccessible::List, u"Име на залив"_s);
+    QAccessibleSelectionInterface *selection = list->selectionInterface();
+    QVERIFY(selection);
+    QCOMPARE(selection->selectedItemCount(), 0);
+    // A screen reader choosing Хъдсън chooses it as a click does.
+    QVERIFY(selection->select(list->child(31)));
+    QCOMPARE(selection->selectedItems(), QList<QAccessibleInterface *>{list->child(31)});
+    QVERIFY(m_form->findChild<QRadioButton *>("Option1_2")->isChecked());
+    QVERIFY(!selection->selectAll());
+    QCOMPARE(selection->selectedItemCount(), 1);
+#else
+    QSKIP("Qt offers screen readers a list's selection from 6.5 on");
+#endif
 }
 
 void TestAccessibility::contextMenuIsBulgarian()
