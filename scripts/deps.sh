@@ -1,28 +1,33 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing for `run` (build and start the program) or
-# for `test` (build and run every test) or for `windows` (build and test the Windows exe).
-# Usage: scripts/deps.sh run|test|windows
+# for `test` (build and run every test), for `windows` (build and test the Windows exe) or
+# for `release` (test on another Debian release). Usage: scripts/deps.sh run|test|windows|release
 set -euo pipefail
 
-build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
-       fonts-liberation2 qt6-translations-l10n)
+# The host's Qt and the tools that build with it: the program, and the Windows build's code
+# generation (moc, uic, rcc) and Qt's Bulgarian texts.
+qt=(cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-liberation2)
+build=("${qt[@]}" g++ qt6-qpa-plugins libgl-dev libfontconfig-dev)
 test=(xvfb xdotool xclip imagemagick python3 python3-pyatspi python3-xlib python3-pil
       at-spi2-core dbus
       desktop-file-utils appstream dpkg-dev file)
 
-# The Windows build: the cross compiler, Debian's qt6-base source unpacked and built (the
-# host's Qt tools do the code generation), the installer's compiler, and Wine to test with.
-windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 dpkg-dev
-         ninja-build cmake qt6-base-dev qt6-base-dev-tools qt6-translations-l10n nsis zip unzip
-         wine wine64 xvfb xdotool imagemagick icoutils tesseract-ocr tesseract-ocr-bul
-         fonts-liberation2 python3 python3-xlib python3-pil)
+# The Windows build: the cross compiler, Debian's qt6-base source unpacked and built, the
+# installer's compiler, and Wine to test with.
+windows=("${qt[@]}" g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
+         dpkg-dev nsis zip unzip wine wine64 xvfb xdotool imagemagick icoutils
+         tesseract-ocr tesseract-ocr-bul python3 python3-xlib python3-pil)
+
+# Another Debian release's root, made and entered by scripts/test-release.sh.
+release=(debootstrap git)
 
 case "${1:-}" in
 run) wanted=("${build[@]}") ;;
 test) wanted=("${build[@]}" "${test[@]}") ;;
 windows) wanted=("${windows[@]}") ;;
-*) echo "usage: $0 run|test|windows" >&2; exit 2 ;;
+release) wanted=("${release[@]}") ;;
+*) echo "usage: $0 run|test|windows|release" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -12,10 +12,7 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "$0: needs root (debootstrap, mount and chroot); run it with sudo" >&2
     exit 1
 fi
-if ! command -v debootstrap >/dev/null; then
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends debootstrap
-fi
+bash "$here/scripts/deps.sh" release
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/ocean-gulfs/roots
 root=$cache/$release

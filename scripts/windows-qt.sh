@@ -52,7 +52,11 @@ apt_private=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourcePar
              -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache")
 [ "$(id -u)" -ne 0 ] || apt_private+=(-o APT::Sandbox::User=root)
 apt-get "${apt_private[@]}" update -q >&2
-apt-get "${apt_private[@]}" source --download-only "qt6-base=$version" >&2
+if ! apt-get "${apt_private[@]}" source --download-only "qt6-base=$version" >&2; then
+    echo "$0: $archive has no qt6-base $version source, the version of this machine's" \
+         "qt6-base-dev; bring the machine up to date (apt-get upgrade) and run this again" >&2
+    exit 1
+fi
 # apt checked every file against the archive's signed index; the .dsc's own signature
 # would need the maintainers' keyring.
 dpkg-source -x --no-check qt6-base_*.dsc src >&2
@@ -66,7 +70,8 @@ cmake -S src -B build -G Ninja \
     "${options[@]}" >build.log 2>&1 || { tail -40 build.log >&2; exit 1; }
 cmake --build build >>build.log 2>&1 || { tail -60 build.log >&2; exit 1; }
 cmake --install build >>build.log 2>&1 || { tail -40 build.log >&2; exit 1; }
-cp src/LICENSES/LGPL-3.0-only.txt src/LICENSES/GPL-3.0-only.txt "$prefix/" 2>/dev/null || true
+# Qt's licence text goes out with the exe.
+cp src/LICENSES/LGPL-3.0-only.txt "$prefix/"
 touch "$prefix/.complete"
 cd / && rm -rf "$work"
 echo "$prefix"

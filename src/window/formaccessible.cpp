@@ -2,6 +2,7 @@
 #include "formaccessible.h"
 
 #include <QListWidget>
+#include <QPointer>
 #include <QWidget>
 
 namespace {

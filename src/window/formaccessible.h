@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QAccessibleWidget>
-#include <QPointer>
 #include <vector>
 
 class QListWidget;

@@ -9,8 +9,9 @@ void GulfList::keyboardSearch(const QString &search)
         m_typed.clear();
         return;
     }
-    const bool fresh = m_typed.isEmpty() || !m_sinceTyped.isValid() ||
-                       m_sinceTyped.elapsed() > QApplication::keyboardInputInterval();
+    // Nothing typed yet (the timer runs from the first letter on), or a pause since.
+    const bool fresh =
+        m_typed.isEmpty() || m_sinceTyped.elapsed() > QApplication::keyboardInputInterval();
     m_typed = fresh ? search : m_typed + search;
     m_sinceTyped.start();
 
@@ -29,8 +30,7 @@ void GulfList::keyboardSearch(const QString &search)
     for (int i = 0; i < rows; ++i) {
         const int row = (start + i) % rows;
         if (item(row)->text().startsWith(prefix, Qt::CaseInsensitive)) {
-            setCurrentRow(row);
-            scrollToItem(item(row));
+            setCurrentRow(row); // the view scrolls to its current row itself
             return;
         }
     }

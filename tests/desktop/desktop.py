@@ -11,10 +11,14 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
-SCREEN = (1280, 1024)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import xserver  # noqa: E402
+
+SCREEN = xserver.SCREEN
 _children = []
 _tmp = tempfile.mkdtemp(prefix="ocean-gulfs-desktop-")
 
@@ -33,21 +37,6 @@ def _stop_all():
 
 atexit.register(_stop_all)
 signal.signal(signal.SIGTERM, lambda *_: (_stop_all(), os._exit(1)))
-
-
-def _start_x():
-    read_fd, write_fd = os.pipe()
-    proc = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-         "%dx%dx24" % SCREEN, "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-        pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _children.append(proc)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        raise RuntimeError("Xvfb did not start")
-    os.environ["DISPLAY"] = ":" + number
 
 
 def _start_buses():
@@ -78,7 +67,8 @@ def _start_buses():
 
 os.environ["XDG_RUNTIME_DIR"] = _tmp
 os.chmod(_tmp, 0o700)
-_start_x()
+_xvfb, os.environ["DISPLAY"] = xserver.start()
+_children.append(_xvfb)
 _start_buses()
 
 
@@ -170,14 +160,7 @@ class X:
 
     def close(self, wid):
         """Asks the window to close, as a window manager's close button does."""
-        from Xlib import X as x, protocol
-        window = self._window(wid)
-        protocols = self.display.intern_atom("WM_PROTOCOLS")
-        delete = self.display.intern_atom("WM_DELETE_WINDOW")
-        event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                             data=(32, [delete, x.CurrentTime, 0, 0, 0]))
-        window.send_event(event, event_mask=x.NoEventMask)
-        self.display.flush()
+        xserver.close_window(self.display, wid)
 
 
 class Events:

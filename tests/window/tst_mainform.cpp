@@ -293,6 +293,9 @@ void TestMainForm::typeAhead()
     QCOMPARE(QApplication::focusWidget(), gulfList());
     type(gulfList(), typed);
     VERIFY_SHOWS(expected::codes.at(row).toInt(), row);
+    // And it is in view.
+    QVERIFY(gulfList()->viewport()->rect().intersects(
+        gulfList()->visualItemRect(gulfList()->item(row))));
 }
 
 void TestMainForm::typeAheadAfterAPause()

@@ -13,8 +13,10 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [here, os.path.join(here, "..")]
 import wine  # noqa: E402
+import xserver  # noqa: E402
 from PIL import Image, ImageChops  # noqa: E402
 
 EXE = SETUP = ZIP = SHOTS = None
@@ -156,14 +158,9 @@ class Window:
 
     def close(self):
         """Asks the window to close, as a window manager's close button does."""
-        from Xlib import X, display, protocol
+        from Xlib import display
         d = display.Display(self.windows.display)
-        window = d.create_resource_object("window", self.id)
-        event = protocol.event.ClientMessage(
-            window=window, client_type=d.intern_atom("WM_PROTOCOLS"),
-            data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
-        window.send_event(event, event_mask=X.NoEventMask)
-        d.flush()
+        xserver.close_window(d, self.id)
         d.close()
         return self.proc.wait(timeout=60)
 

@@ -16,9 +16,11 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
-SCREEN = (1280, 1024)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import xserver  # noqa: E402
+
+SCREEN = xserver.SCREEN
 
 
 class Windows:
@@ -26,7 +28,7 @@ class Windows:
         self.tmp = tempfile.mkdtemp(prefix="ocean-gulfs-wine-")
         self.xvfb = None
         try:
-            self._start_x()
+            self.xvfb, self.display = xserver.start()
             self.env = dict(os.environ, WINEPREFIX=os.path.join(self.tmp, "prefix"),
                             WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
                             DISPLAY=self.display)
@@ -35,19 +37,6 @@ class Windows:
         except BaseException:
             self.stop()
             raise
-
-    def _start_x(self):
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % SCREEN,
-             "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.display = ":" + number
 
     def _make_prefix(self):
         self.wine("wineboot", "--init", check=True)
