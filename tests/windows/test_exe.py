@@ -239,6 +239,8 @@ class ProgramUnderWine(unittest.TestCase):
         self.assertEqual(window.close(), 0)
 
     def test_installer(self):
+        users_menu = os.path.expanduser("~/.local/share/applications/wine")
+        menu_was_there = os.path.exists(users_menu)
         self.assertEqual(self.windows.wine(SETUP, "/S").returncode, 0)
         self.windows.wait()
         folder = self.windows.drive_c("Program Files", "ocean-gulfs")
@@ -269,6 +271,8 @@ class ProgramUnderWine(unittest.TestCase):
         self.assertFalse(os.path.exists(folder))
         self.assertFalse(os.path.exists(shortcut))
         self.assertNotEqual(self.windows.wine("reg", "query", key).returncode, 0)
+        # Wine's own desktop integration stayed inside the test's Windows.
+        self.assertEqual(os.path.exists(users_menu), menu_was_there)
 
 
 if __name__ == "__main__":

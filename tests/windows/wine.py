@@ -29,9 +29,17 @@ class Windows:
         self.xvfb = None
         try:
             self.xvfb, self.display = xserver.start()
+            # Wine writes the Start menu, icons and file types it sees installed into the
+            # Linux desktop's own folders: those are this run's too, and the menu builder is
+            # off, so nothing reaches the user's desktop.
+            home = os.path.join(self.tmp, "home")
             self.env = dict(os.environ, WINEPREFIX=os.path.join(self.tmp, "prefix"),
-                            WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
-                            DISPLAY=self.display)
+                            WINEDEBUG="-all",
+                            WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
+                            DISPLAY=self.display, HOME=home,
+                            XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                            XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                            XDG_CACHE_HOME=os.path.join(home, ".cache"))
             self.env.pop("WAYLAND_DISPLAY", None)
             self._make_prefix()
         except BaseException:
