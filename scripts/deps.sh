@@ -11,7 +11,7 @@ qt=(cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n font
 build=("${qt[@]}" g++ qt6-qpa-plugins libgl-dev libfontconfig-dev)
 test=(xvfb xdotool xclip imagemagick python3 python3-pyatspi python3-xlib python3-pil
       at-spi2-core dbus
-      desktop-file-utils appstream dpkg-dev file)
+      desktop-file-utils appstream dpkg-dev file lintian qt6-base-private-dev)
 
 # The Windows build: the cross compiler, Debian's qt6-base source unpacked and built, the
 # installer's compiler, and Wine to test with.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gulflist.h"
 
+#include <QAccessible>
 #include <QApplication>
 
 void GulfList::keyboardSearch(const QString &search)
@@ -41,8 +42,32 @@ void GulfList::currentChanged(const QModelIndex &current, const QModelIndex &pre
     // A list announces its current row as the focus. While the keyboard is elsewhere (an
     // ocean button chose this gulf) the row is only selected: screen readers hear of it as a
     // selection, and the focus stays where the keyboard is.
-    if (hasFocus())
+    // (QListView's own handler adds only that focus event to QAbstractItemView's.)
+    if (hasFocus()) {
         QListWidget::currentChanged(current, previous);
-    else
+        m_rowAnnounced = current.isValid();
+    } else {
         QAbstractItemView::currentChanged(current, previous);
+    }
+}
+
+void GulfList::focusInEvent(QFocusEvent *event)
+{
+    QListWidget::focusInEvent(event);
+    // The toolkit tells screen readers of the list's own focus after this handler, so the
+    // current gulf is announced after it, unless the event that brought the keyboard (a
+    // click on a row) makes a row current and announces it first.
+    m_rowAnnounced = false;
+    QMetaObject::invokeMethod(this, &GulfList::announceCurrentRow, Qt::QueuedConnection);
+}
+
+void GulfList::announceCurrentRow()
+{
+    const QModelIndex current = currentIndex();
+    if (m_rowAnnounced || !hasFocus() || !current.isValid())
+        return;
+    m_rowAnnounced = true;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(current.row());
+    QAccessible::updateAccessibility(&event);
 }

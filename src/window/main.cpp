@@ -13,6 +13,7 @@ int main(int argc, char *argv[])
     guard.release();
     platform.toolkitReady();
 
+    nameForDesktop();
     MainForm form(MainForm::ProgramFont::FromForm);
     form.showCentred();
     runAfterFirstFrame(form, [&app, &platform] {

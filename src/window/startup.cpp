@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup.h"
 
+#include "config.h"
+
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -98,10 +101,7 @@ void runAfterFirstFrame(QWidget &window, std::function<void()> work)
     new FirstFrameWatch(window, std::move(work)); // owned by the window
 }
 
-StartupGuard::StartupGuard()
-{
-    qInstallMessageHandler(holdStartupMessage);
-}
+StartupGuard::StartupGuard() : m_previous(qInstallMessageHandler(holdStartupMessage)) {}
 
 StartupGuard::~StartupGuard()
 {
@@ -113,11 +113,17 @@ void StartupGuard::release()
     if (!m_active)
         return;
     m_active = false;
-    qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(m_previous);
     const QMutexLocker lock(&heldMessagesLock);
     for (const QString &message : std::as_const(heldMessages()))
         std::fputs(qPrintable(message + u'\n'), stderr);
     heldMessages().clear();
+}
+
+void nameForDesktop()
+{
+    QCoreApplication::setApplicationName(QString::fromLatin1(ProgramName));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(AppId));
 }
 
 bool loadToolkitTranslations(QCoreApplication &app, const QString &directory)

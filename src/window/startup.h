@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 class QCoreApplication;
@@ -18,12 +19,20 @@ public:
     StartupGuard(const StartupGuard &) = delete;
     StartupGuard &operator=(const StartupGuard &) = delete;
 
-    // The toolkit is up: print what was held back and hand messages to Qt again.
+    // The toolkit is up: print what was held back and hand messages back to the handler
+    // that was there before (Qt's own, unless the program had set one).
     void release();
 
 private:
     bool m_active = true;
+    QtMessageHandler m_previous;
 };
+
+// Names the program to the desktop, so that docks and task switchers group its window under
+// the menu entry and its icon: the X11 window class that the entry's StartupWMClass names,
+// whatever name started the program, and the entry itself (the window's application id on
+// Wayland; on X11 from Qt 6.8 on, a window property too). Call before the window is shown.
+void nameForDesktop();
 
 // Loads Qt's own Bulgarian texts (the report box's context menu and the like), so that the
 // whole interface is Bulgarian, from `directory` or, when it is empty, Qt's translations

@@ -158,9 +158,81 @@ class X:
         prop = self._window(wid).get_full_property(atom, 0)
         return prop.value[1], prop.value[2]
 
+    def wm_class(self, wid):
+        """(instance, class) of WM_CLASS."""
+        return self._window(wid).get_wm_class()
+
+    def text_property(self, wid, name):
+        """A UTF-8 text property of the window, or None."""
+        prop = self._window(wid).get_full_property(self.display.intern_atom(name), 0)
+        return None if prop is None else bytes(prop.value).decode()
+
     def close(self, wid):
         """Asks the window to close, as a window manager's close button does."""
         xserver.close_window(self.display, wid)
+
+
+class FirstFrame:
+    """Tells when a program's window has its first frame painted: its first XDamage report.
+
+    Made before the program starts: it holds back the window's map, as a window manager may,
+    to watch the window's contents from before they can be drawn, maps it as asked, and then
+    steps aside. Configure requests are passed on unchanged meanwhile."""
+
+    def __init__(self):
+        from Xlib import X, display
+        from Xlib.ext import damage
+        self._X, self._damage = X, damage
+        self.display = display.Display()
+        self.display.damage_query_version()
+        self._damage_event = (self.display.query_extension(damage.extname).first_event
+                              + damage.DamageNotifyCode)
+        self._root = self.display.screen().root
+        self._root.change_attributes(
+            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.display.sync()
+
+    def _pass_on(self, event):
+        X = self._X
+        changes = {}
+        for bit, name in [(X.CWX, "x"), (X.CWY, "y"), (X.CWWidth, "width"),
+                          (X.CWHeight, "height"), (X.CWBorderWidth, "border_width"),
+                          (X.CWStackMode, "stack_mode")]:
+            if event.value_mask & bit:
+                changes[name] = getattr(event, name)
+        if event.value_mask & X.CWSibling:
+            changes["sibling"] = event.above_sibling
+        event.window.configure(**changes)
+
+    def wait(self, proc, timeout=10):
+        """Returns the X id of the window proc maps first, once its first frame is painted."""
+        X = self._X
+        deadline = time.monotonic() + timeout
+        window = None
+        try:
+            while time.monotonic() < deadline:
+                while self.display.pending_events():
+                    event = self.display.next_event()
+                    if event.type == X.ConfigureRequest:
+                        self._pass_on(event)
+                    elif event.type == X.MapRequest and window is None:
+                        window = event.window
+                        window.damage_create(self._damage.DamageReportNonEmpty)
+                        window.map()
+                        self._root.change_attributes(event_mask=X.NoEventMask)
+                    elif event.type == X.MapRequest:
+                        event.window.map()
+                    elif event.type == self._damage_event and window is not None and \
+                            getattr(event.drawable, "id", event.drawable) == window.id:
+                        return window.id
+                self.display.flush()
+                if proc.poll() is not None:
+                    raise RuntimeError("the program ended early: " + proc.stderr.read())
+                time.sleep(0.005)
+            raise AssertionError("no frame painted" if window else "no window mapped")
+        finally:
+            self._root.change_attributes(event_mask=X.NoEventMask)
+            self.display.close()
 
 
 class Events:

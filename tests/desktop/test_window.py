@@ -3,9 +3,11 @@
 xdotool, and what it shows read back through the accessibility interface and screenshots."""
 
 import argparse
+import configparser
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 
 import desktop  # before pyatspi: it sets up the buses
@@ -14,6 +16,7 @@ from PIL import Image
 
 PROGRAM = None
 SHOTS = None
+DESKTOP_ENTRY = None
 
 TITLE = "География - океани, големи заливи"
 OCEANS = ["Атлантически", "Индийски", "Северен ледовит", "Тихи"]
@@ -32,9 +35,14 @@ def find(root, role, name=None):
 class Program:
     """One run of the program, with handles on what it shows."""
 
-    def __init__(self, env=None):
-        self.proc = desktop.start(PROGRAM, env=env)
+    def __init__(self, env=None, program=None):
+        frame = desktop.FirstFrame()
+        self.proc = desktop.start(program or PROGRAM, env=env)
+        # Pixels are read only from a painted window.
+        painted = frame.wait(self.proc)
         self.window = desktop.window_of(self.proc)
+        if painted != self.window:
+            raise AssertionError("the first window mapped is not the program's")
         self.x = desktop.X()
         self.app = desktop.wait_until(self._application, timeout=10, what="the accessible app")
         # The top-level window, as the application's one child.
@@ -181,6 +189,32 @@ class WindowTest(unittest.TestCase):
         desktop.wait_until(lambda: p.focused().name == OCEANS[0], what="focus on the oceans")
         self.assertEqual(p.report(), ATLANTIC)
 
+    def test_grouped_under_the_desktop_entry(self):
+        # Docks match the window to its menu entry by the entry's StartupWMClass and the
+        # window's class, which stays the same whatever name started the program.
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.optionxform = str
+        entry.read(DESKTOP_ENTRY, encoding="utf-8")
+        wm_class = entry["Desktop Entry"]["StartupWMClass"]
+        app_id = os.path.basename(DESKTOP_ENTRY).removesuffix(".desktop")
+        qt = tuple(int(n) for n in self.program.app.get_toolkit_version().split(".")[:2])
+        with tempfile.TemporaryDirectory() as folder:
+            other = os.path.join(folder, "gulfs")
+            os.symlink(PROGRAM, other)
+            for program, instance in [(self.program, "ocean-gulfs"), (other, "gulfs")]:
+                with self.subTest(instance=instance):
+                    p = program if isinstance(program, Program) else Program(program=program)
+                    try:
+                        self.assertEqual(p.x.wm_class(p.window), (instance, wm_class))
+                        if qt >= (6, 8):  # Qt names the entry on X11 too
+                            self.assertEqual(p.x.text_property(p.window, "_GTK_APPLICATION_ID"),
+                                             app_id)
+                            self.assertEqual(
+                                p.x.text_property(p.window, "_KDE_NET_WM_DESKTOP_FILE"), app_id)
+                    finally:
+                        if p is not self.program:
+                            p.end()
+
     def test_close_ends_with_status_0(self):
         p = self.program
         self.assertEqual(p.close(), 0)
@@ -266,6 +300,50 @@ class AccessibilityTest(unittest.TestCase):
         finally:
             events.close()
 
+    def test_tab_into_the_list_tells_the_chosen_gulf(self):
+        # The keyboard path of a pupil who can't see the list: Tab to the oceans, Down to
+        # choose Индийски (and with it Таджуренски), Tab into the list.
+        p = self.program
+        events = desktop.Events("object:state-changed:focused", "focus:")
+
+        def focus(e):
+            return e.type == "focus:" or (e.type.endswith(":focused") and e.detail1 == 1)
+
+        def heard():
+            return [(e.source.getRoleName(), e.source.name) for e in events.seen
+                    if focus(e) and e.source is not None]
+
+        try:
+            p.key("Tab", "Down")
+            desktop.wait_until(lambda: p.selected_gulfs() == ["Таджуренски"],
+                               what="Таджуренски chosen")
+            events.wait_for(lambda e: focus(e) and e.source.name == OCEANS[1],
+                            what="focus on " + OCEANS[1])
+            del events.seen[:]
+            p.key("Tab")
+            events.wait_for(lambda e: focus(e) and e.source.getRole() == pyatspi.ROLE_LIST_ITEM,
+                            what="focus on a gulf")
+            events.pump(0.3)
+            # The list, then the chosen gulf: where the screen reader is left.
+            told = heard()
+            self.assertEqual(told[-1], ("list item", "Таджуренски"), told)
+            self.assertIn(("list", "Име на залив"), told[:-1], told)
+            gulf = find(p.gulf_list(), pyatspi.ROLE_LIST_ITEM, "Таджуренски")
+            self.assertTrue(gulf.getState().contains(pyatspi.STATE_FOCUSED))
+            # Leaving the list, the gulf is no longer focused.
+            del events.seen[:]
+            p.key("Tab")
+            events.wait_for(lambda e: e.type.endswith(":focused") and e.detail1 == 0
+                            and e.source.name == "Таджуренски", what="Таджуренски unfocused")
+            desktop.wait_until(lambda: p.focused().getRole() == pyatspi.ROLE_TEXT,
+                               what="focus on the report box")
+            lst = p.gulf_list()
+            self.assertEqual([lst.getChildAtIndex(i).name for i in range(lst.childCount)
+                              if lst.getChildAtIndex(i).getState().contains(pyatspi.STATE_FOCUSED)],
+                             [])
+        finally:
+            events.close()
+
     def test_context_menu_is_bulgarian(self):
         p = self.program
         # Menus are pop-ups, which a screen reader learns of from events, not the tree.
@@ -344,8 +422,10 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--shots", required=True, help="folder for the screenshots")
+    parser.add_argument("--desktop-entry", required=True, help="the program's .desktop file")
     args, rest = parser.parse_known_args()
     PROGRAM = args.program
     SHOTS = args.shots
+    DESKTOP_ENTRY = args.desktop_entry
     os.makedirs(SHOTS, exist_ok=True)
     unittest.main(argv=[sys.argv[0], "-v", *rest])

@@ -2,6 +2,7 @@
 // What assistive technology and a Bulgarian user meet beyond the window's own texts: the
 // accessible tree of the form, and the toolkit's texts in Bulgarian.
 
+#include "gulflist.h"
 #include "platform.h"
 #include "reportbox.h"
 #include "shownform.h"
@@ -9,13 +10,79 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// What a screen reader would be told, as the toolkit tells it: event, object and row.
+struct Heard
+{
+    QAccessible::Event type;
+    const QObject *object;
+    int child;
+};
+QList<Heard> heard;
+
+void hear(QAccessibleEvent *event)
+{
+    heard << Heard{event->type(), event->object(), event->child()};
+}
+
+// The focus events heard, as "object:row" (-1 for the control itself).
+QStringList focusEvents()
+{
+    QStringList focus;
+    for (const Heard &event : std::as_const(heard)) {
+        if (event.type == QAccessible::Focus)
+            focus << u"%1:%2"_s.arg(event.object->objectName()).arg(event.child);
+    }
+    return focus;
+}
+
+// The events of one object, as "event:row", focus events left out or not.
+enum class Focus
+{
+    Kept,
+    LeftOut
+};
+QStringList eventsOf(const QObject *object, Focus focus)
+{
+    QStringList events;
+    for (const Heard &event : std::as_const(heard)) {
+        if (event.object == object && (focus == Focus::Kept || event.type != QAccessible::Focus))
+            events << u"0x%1:%2"_s.arg(int(event.type), 0, 16).arg(event.child);
+    }
+    return events;
+}
+
+enum class Entry
+{
+    TabFromOceans,
+    BacktabFromReport,
+    ClickOnRow
+};
+enum class Exit
+{
+    TabToReport,
+    BacktabToOceans,
+    ClickOnOcean
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Entry)
+Q_DECLARE_METATYPE(Exit)
 
 class TestAccessibility : public QObject
 {
@@ -29,6 +96,12 @@ private slots:
     void statesFollowTheSelection();
     void aGulfHasTheFocusOnlyWhenTheListHasIt_data();
     void aGulfHasTheFocusOnlyWhenTheListHasIt();
+    void theChosenGulfIsTheFocusAsTheKeyboardEnters_data();
+    void theChosenGulfIsTheFocusAsTheKeyboardEnters();
+    void noGulfStaysFocusedAsTheKeyboardLeaves_data();
+    void noGulfStaysFocusedAsTheKeyboardLeaves();
+    void rowEventsAreThoseOfQtsOwnList_data();
+    void rowEventsAreThoseOfQtsOwnList();
     void selectionForScreenReaders();
     void contextMenuIsBulgarian();
 
@@ -48,16 +121,27 @@ void TestAccessibility::initTestCase()
     QVERIFY2(loadToolkitTranslations(*QCoreApplication::instance(),
                                      PlatformStart::translationsDirectory()),
              "Qt's Bulgarian translations (qt6-translations-l10n) are not installed");
+
+    // Nothing switches accessibility on offscreen, as a screen reader does on a desktop: the
+    // test does, and hears what the toolkit would tell one.
+    QPlatformAccessibility *accessibility =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(accessibility);
+    accessibility->setActive(true);
+    QVERIFY(QAccessible::isActive());
 }
 
 void TestAccessibility::init()
 {
     m_form = showForm();
     QVERIFY(m_form);
+    heard.clear();
+    QAccessible::installUpdateHandler(hear);
 }
 
 void TestAccessibility::cleanup()
 {
+    QAccessible::installUpdateHandler(nullptr);
     m_form.reset();
 }
 
@@ -156,6 +240,163 @@ void TestAccessibility::aGulfHasTheFocusOnlyWhenTheListHasIt()
     QVERIFY(gulf->state().focused);
     QCOMPARE(list->focusChild(), gulf);
     QVERIFY(!QAccessible::queryAccessibleInterface(button)->state().focused);
+}
+
+void TestAccessibility::theChosenGulfIsTheFocusAsTheKeyboardEnters_data()
+{
+    QTest::addColumn<int>("ocean"); // chosen first; -1 for none
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<int>("row");                                           // the gulf announced
+    QTest::newRow("Tab after Индийски") << 1 << Entry::TabFromOceans << 27; // Таджуренски
+    QTest::newRow("Tab after Тихи") << 3 << Entry::TabFromOceans << 30;     // Тонкин
+    // With none chosen, the list makes its first gulf current, not chosen.
+    QTest::newRow("Tab, none chosen") << -1 << Entry::TabFromOceans << 0; // Аденски
+    QTest::newRow("Shift+Tab after Северен ледовит")
+        << 2 << Entry::BacktabFromReport << 31; // Хъдсън
+    // The click makes its row current, and that is told once.
+    QTest::newRow("click on Бантри") << 1 << Entry::ClickOnRow << 5;
+}
+
+void TestAccessibility::theChosenGulfIsTheFocusAsTheKeyboardEnters()
+{
+    QFETCH(int, ocean);
+    QFETCH(Entry, entry);
+    QFETCH(int, row);
+    auto *list = m_form->findChild<QListWidget *>("List1_0");
+    auto *report = m_form->findChild<QWidget *>("Text1_0");
+    auto *button = m_form->findChild<QRadioButton *>(u"Option1_%1"_s.arg(std::max(ocean, 0)));
+    if (ocean >= 0)
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        QTest::keyClick(report, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QCoreApplication::processEvents();
+    // Choosing an ocean chose its gulf, but the screen reader stays on the ocean.
+    QCOMPARE(focusEvents().filter(u"List1_0:"_s), QStringList());
+    if (entry == Entry::BacktabFromReport) {
+        QTest::keyClick(button, Qt::Key_Tab);
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    heard.clear();
+
+    switch (entry) {
+    case Entry::TabFromOceans:
+        QTest::keyClick(button, Qt::Key_Tab);
+        break;
+    case Entry::BacktabFromReport:
+        QCOMPARE(QApplication::focusWidget(), report);
+        QTest::keyClick(report, Qt::Key_Tab, Qt::ShiftModifier);
+        break;
+    case Entry::ClickOnRow:
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        break;
+    }
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCoreApplication::processEvents(); // what was queued behind the focus change
+    // The list's own focus first, then its current gulf, once: where the screen reader is.
+    QStringList focus = focusEvents();
+    focus = focus.mid(focus.lastIndexOf(u"List1_0:-1"_s));
+    QCOMPARE(focus, QStringList({u"List1_0:-1"_s, u"List1_0:%1"_s.arg(row)}));
+    QAccessibleInterface *gulfs = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(gulfs->child(row)->state().focused);
+    QCOMPARE(gulfs->focusChild(), gulfs->child(row));
+    QCOMPARE(list->currentRow(), row);
+}
+
+void TestAccessibility::noGulfStaysFocusedAsTheKeyboardLeaves_data()
+{
+    QTest::addColumn<Exit>("exit");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("Tab") << Exit::TabToReport << u"Text1_0"_s;
+    QTest::newRow("Shift+Tab") << Exit::BacktabToOceans << u"Option1_1"_s;
+    QTest::newRow("click on Тихи") << Exit::ClickOnOcean << u"Option1_3"_s;
+}
+
+void TestAccessibility::noGulfStaysFocusedAsTheKeyboardLeaves()
+{
+    QFETCH(Exit, exit);
+    QFETCH(QString, to);
+    auto *list = m_form->findChild<QListWidget *>("List1_0");
+    auto *indian = m_form->findChild<QRadioButton *>("Option1_1");
+    QTest::mouseClick(indian, Qt::LeftButton);
+    QTest::keyClick(indian, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QAccessibleInterface *gulfs = QAccessible::queryAccessibleInterface(list);
+    QCOMPARE(gulfs->focusChild(), gulfs->child(27));
+    heard.clear();
+
+    switch (exit) {
+    case Exit::TabToReport:
+        QTest::keyClick(list, Qt::Key_Tab);
+        break;
+    case Exit::BacktabToOceans:
+        QTest::keyClick(list, Qt::Key_Tab, Qt::ShiftModifier);
+        break;
+    case Exit::ClickOnOcean:
+        QTest::mouseClick(m_form->findChild<QRadioButton *>("Option1_3"), Qt::LeftButton);
+        break;
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    // The screen reader's focus is where the keyboard went, and no gulf claims it.
+    QVERIFY(!focusEvents().isEmpty());
+    QCOMPARE(focusEvents().constLast(), to + u":-1"_s);
+    for (const QString &event : focusEvents())
+        QVERIFY2(!event.startsWith(u"List1_0:"_s), qPrintable(event));
+    QCOMPARE(gulfs->indexOfChild(gulfs->focusChild()), -1);
+    for (int row = 0; row < gulfs->childCount(); ++row)
+        QVERIFY2(!gulfs->child(row)->state().focused, qPrintable(list->item(row)->text()));
+}
+
+void TestAccessibility::rowEventsAreThoseOfQtsOwnList_data()
+{
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("with the keyboard") << true;
+    QTest::newRow("without") << false;
+}
+
+void TestAccessibility::rowEventsAreThoseOfQtsOwnList()
+{
+    // GulfList leaves out QListView's part of a change of the current row where the list
+    // hasn't the keyboard, on the reading that this part is only the focus event. A later Qt
+    // that adds more there shows here: beside Qt's own list, the gulf list must tell screen
+    // readers all Qt's list tells them, the focus events alone left out without the keyboard.
+    QFETCH(bool, focused);
+    QWidget window;
+    auto *elsewhere = new QLineEdit(&window);
+    auto *own = new QListWidget(&window);
+    auto *gulfs = new GulfList(&window);
+    auto *layout = new QVBoxLayout(&window);
+    for (QWidget *widget : std::initializer_list<QWidget *>{elsewhere, own, gulfs})
+        layout->addWidget(widget);
+    const QListWidget *catalogue = m_form->findChild<QListWidget *>("List1_0");
+    for (int row = 0; row < catalogue->count(); ++row) {
+        own->addItem(catalogue->item(row)->text());
+        gulfs->addItem(catalogue->item(row)->text());
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // The events of each list as its current row changes: the same changes, made alike.
+    auto told = [&](QListWidget *list, Focus focus) {
+        (focused ? static_cast<QWidget *>(list) : elsewhere)->setFocus();
+        QCoreApplication::processEvents();
+        heard.clear();
+        for (int row : {5, 27, 0, 32})
+            list->setCurrentRow(row);
+        return eventsOf(list, focus);
+    };
+    const QStringList qts = told(own, focused ? Focus::Kept : Focus::LeftOut);
+    QVERIFY(!gulfs->hasFocus());
+    const QStringList ours = told(gulfs, Focus::Kept);
+    QCOMPARE(gulfs->hasFocus(), focused);
+    QCOMPARE(ours, qts);
+    // Each change tells of its row as the focus while the list has the keyboard, only then.
+    const QString rowFocus = u"0x%1:"_s.arg(int(QAccessible::Focus), 0, 16);
+    QCOMPARE(ours.filter(rowFocus).size(), focused ? 4 : 0);
 }
 
 void TestAccessibility::selectionForScreenReaders()
