@@ -18,9 +18,12 @@ check() { # description, command...
 cmake --install "$build" --prefix "$work/root/usr" >/dev/null
 expected="usr/bin/ocean-gulfs
 usr/share/applications/$id.desktop
+usr/share/doc/ocean-gulfs/changelog.gz
 usr/share/doc/ocean-gulfs/copyright
 usr/share/icons/hicolor/32x32/apps/$id.png
 usr/share/icons/hicolor/scalable/apps/$id.svg
+usr/share/man/bg/man1/ocean-gulfs.1.gz
+usr/share/man/man1/ocean-gulfs.1.gz
 usr/share/metainfo/$id.metainfo.xml"
 installed=$(cd "$work/root" && find . -type f | sed 's|^\./||' | sort)
 check "installed files" test "$installed" = "$expected"
@@ -63,6 +66,15 @@ check "published metainfo valid" appstreamcli validate --no-net \
 check "published metainfo has its homepage" \
     grep -q '<url type="homepage">https://example.org</url>' "$work/published/data/$id.metainfo.xml"
 
+# The manual pages, English and Bulgarian, as man shows them: without a warning from groff.
+for page in man/man1 man/bg/man1; do
+    output=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l \
+             "$work/root/usr/share/$page/ocean-gulfs.1.gz" 2>&1 >/dev/null)
+    check "$page/ocean-gulfs.1 formats cleanly" test -z "$output"
+done
+check "the Bulgarian page is Bulgarian" bash -c "zcat '$work/root/usr/share/man/bg/man1/ocean-gulfs.1.gz' \
+    | grep -q '^\.SH ОПИСАНИЕ$'"
+
 check "icon is 32 x 32" bash -c "file '$work/root/usr/share/icons/hicolor/32x32/apps/$id.png' \
     | grep -q '32 x 32, 8-bit colormap'"
 
@@ -92,6 +104,22 @@ for needed in qt6-qpa-plugins fonts-liberation2; do
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | sort)
 check "package files" test "$contents" = "$expected"
+# The changelog's latest entry is this version, signed by the package's maintainer.
+zcat "$work/root/usr/share/doc/ocean-gulfs/changelog.gz" >"$work/changelog"
+check "changelog names this version" \
+    test "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$(dpkg-deb -f "$deb" Version)"
+check "changelog signed by the maintainer" \
+    test "$(dpkg-parsechangelog -l "$work/changelog" -S Maintainer)" = "$(dpkg-deb -f "$deb" Maintainer)"
+
+# What Debian's archive checks every package with: no error, no warning, and nothing hidden
+# by an override.
+echo "--- lintian $(basename "$deb")"
+lintian_output=$(lintian --fail-on error,warning --info --display-info --show-overrides "$deb" 2>&1) &&
+    lintian_status=0 || lintian_status=$?
+echo "$lintian_output"
+check "lintian passes" test "$lintian_status" -eq 0
+no_overrides() { ! grep -q '^O: ' <<<"$lintian_output"; }
+check "lintian finds no overrides" no_overrides
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package twice from the checkout's last commit, in two clones in different
+# folders, a while apart and under different umasks, and checks that the two .deb files are
+# the same to the byte. If they differ, names the first member that does (an ar member, or a
+# file inside control.tar or data.tar).
+# Usage: test_reproducible.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+build() { # folder umask
+    local clone=$1
+    mkdir -p "$(dirname "$clone")"
+    git clone -q "$source_dir" "$clone"
+    (
+        umask "$2"
+        cmake -S "$clone" -B "$clone/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DBUILD_TESTING=OFF >/dev/null
+        cmake --build "$clone/build" >/dev/null
+        cd "$clone/build" && cpack -G DEB >/dev/null
+    )
+    ls "$clone"/build/*.deb
+}
+first=$(build "$work/a/ocean-gulfs" 022)
+sleep 1 # a later second: no time of the build may show
+second=$(build "$work/elsewhere/with/a/longer/path/og" 077)
+echo "$(git -C "$source_dir" rev-parse --short HEAD): $(basename "$first")"
+sha256sum "$first" "$second" | sed "s|$work/||"
+
+if cmp -s "$first" "$second"; then
+    echo "ok: the two packages are the same"
+    exit 0
+fi
+
+# The first member that differs, and within a tar, the first entry or file.
+unpack() { # deb folder
+    mkdir -p "$2" && (cd "$2" && ar x "$1")
+}
+unpack "$first" "$work/one"
+unpack "$second" "$work/two"
+for member in $(ar t "$first"); do
+    cmp -s "$work/one/$member" "$work/two/$member" && continue
+    echo "FAILED: the packages differ first in $member"
+    if [[ $member == *.tar* ]]; then
+        for side in one two; do
+            tar -tvf "$work/$side/$member" --full-time >"$work/$side/$member.list"
+            mkdir "$work/$side/$member.d" && tar -xf "$work/$side/$member" -C "$work/$side/$member.d"
+        done
+        diff "$work/one/$member.list" "$work/two/$member.list" | head -5 || true
+        for entry in $(tar -tf "$work/one/$member"); do
+            [ -f "$work/one/$member.d/$entry" ] || continue
+            if ! cmp -s "$work/one/$member.d/$entry" "$work/two/$member.d/$entry"; then
+                echo "  first differing file: $entry"
+                break
+            fi
+        done
+    fi
+    exit 1
+done
+echo "FAILED: the packages differ, though each member is the same (ar headers)"
+exit 1
