@@ -8,7 +8,8 @@
 set -euo pipefail
 source_dir=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# OCEAN_GULFS_KEEP=1 keeps the two builds for a closer look.
+[ -n "${OCEAN_GULFS_KEEP:-}" ] && echo "builds in $work" || trap 'rm -rf "$work"' EXIT
 
 build() { # folder umask
     local clone=$1
@@ -34,15 +35,21 @@ if cmp -s "$first" "$second"; then
     exit 0
 fi
 
-# The first member that differs, and within a tar, the first entry or file.
+# Each member that differs, first to last, and within a tar, its first differing file.
 unpack() { # deb folder
     mkdir -p "$2" && (cd "$2" && ar x "$1")
 }
 unpack "$first" "$work/one"
 unpack "$second" "$work/two"
+differing=0
 for member in $(ar t "$first"); do
     cmp -s "$work/one/$member" "$work/two/$member" && continue
-    echo "FAILED: the packages differ first in $member"
+    if [ $differing -eq 0 ]; then
+        echo "FAILED: the packages differ first in $member"
+    else
+        echo "FAILED: and in $member"
+    fi
+    differing=$((differing + 1))
     if [[ $member == *.tar* ]]; then
         for side in one two; do
             tar -tvf "$work/$side/$member" --full-time >"$work/$side/$member.list"
@@ -57,7 +64,6 @@ for member in $(ar t "$first"); do
             fi
         done
     fi
-    exit 1
 done
-echo "FAILED: the packages differ, though each member is the same (ar headers)"
+[ $differing -gt 0 ] || echo "FAILED: the packages differ, though each member is the same (ar headers)"
 exit 1
