@@ -79,7 +79,8 @@ check "icon is 32 x 32" bash -c "file '$work/root/usr/share/icons/hicolor/32x32/
     | grep -q '32 x 32, 8-bit colormap'"
 
 echo "--- cpack -G DEB"
-(cd "$work" && cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >/dev/null)
+# Under a strict umask, which must not decide the modes of the package's folders.
+(cd "$work" && umask 077 && cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >/dev/null)
 deb=$(ls "$work"/package/*.deb)
 echo "--- dpkg-deb -f $(basename "$deb")"
 dpkg-deb -f "$deb"
@@ -104,6 +105,8 @@ for needed in qt6-qpa-plugins fonts-liberation2; do
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | sort)
 check "package files" test "$contents" = "$expected"
+folder_modes=$(dpkg-deb -c "$deb" | awk '$6 ~ /\/$/ {print $1}' | sort -u)
+check "package folders are 0755" test "$folder_modes" = "drwxr-xr-x"
 # The changelog's latest entry is this version, signed by the package's maintainer.
 zcat "$work/root/usr/share/doc/ocean-gulfs/changelog.gz" >"$work/changelog"
 check "changelog names this version" \

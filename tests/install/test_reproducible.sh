@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package twice from the checkout's last commit, in two clones in different
-# folders, a while apart and under different umasks, and checks that the two .deb files are
+# folders and a while apart, and checks that the two .deb files are
 # the same to the byte. If they differ, names the first member that does (an ar member, or a
 # file inside control.tar or data.tar).
 # Usage: test_reproducible.sh SOURCE_DIR
@@ -11,12 +11,14 @@ work=$(mktemp -d)
 # OCEAN_GULFS_KEEP=1 keeps the two builds for a closer look.
 [ -n "${OCEAN_GULFS_KEEP:-}" ] && echo "builds in $work" || trap 'rm -rf "$work"' EXIT
 
-build() { # folder umask
+# (Both under Debian's usual umask: cpack gives the .deb's own members the modes the umask
+# leaves, so a umask that takes read permission away changes those bytes.)
+build() { # folder
     local clone=$1
     mkdir -p "$(dirname "$clone")"
     git clone -q "$source_dir" "$clone"
     (
-        umask "$2"
+        umask 022
         cmake -S "$clone" -B "$clone/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DBUILD_TESTING=OFF >/dev/null
         cmake --build "$clone/build" >/dev/null
@@ -24,11 +26,21 @@ build() { # folder umask
     )
     ls "$clone"/build/*.deb
 }
-first=$(build "$work/a/ocean-gulfs" 022)
+first=$(build "$work/a/ocean-gulfs")
 sleep 1 # a later second: no time of the build may show
-second=$(build "$work/elsewhere/with/a/longer/path/og" 077)
+second=$(build "$work/elsewhere/with/a/longer/path/og")
 echo "$(git -C "$source_dir" rev-parse --short HEAD): $(basename "$first")"
 sha256sum "$first" "$second" | sed "s|$work/||"
+
+# Every time in the package is the commit's, not the build's.
+committed=$(TZ=UTC git -C "$source_dir" log -1 --date=format-local:'%Y-%m-%d %H:%M:%S' --format=%cd)
+times=$(dpkg-deb --fsys-tarfile "$first" | TZ=UTC tar -tv --full-time | awk '{print $4, $5}' | sort -u)
+if [ "$times" != "$committed" ]; then
+    echo "FAILED: the package's times are not the commit's ($committed):"
+    echo "$times"
+    exit 1
+fi
+echo "ok: every file's time is the commit's, $committed UTC"
 
 if cmp -s "$first" "$second"; then
     echo "ok: the two packages are the same"
