@@ -156,16 +156,16 @@ void TestLayout::colours_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<QPoint>("spot"); // a point of plain background, in the control
-    QTest::addColumn<int>("shading"); // how far the style may shade it, per channel
     const QColor window(192, 192, 255), heading(255, 192, 128), ocean(128, 128, 255);
-    QTest::newRow("window") << u"MainForm"_s << window << QPoint(230, 205) << 0;
-    QTest::newRow("Frame1") << u"Frame1"_s << window << QPoint(100, 108) << 0;
-    QTest::newRow("Label1_0") << u"Label1_0"_s << heading << QPoint(3, 3) << 0;
-    QTest::newRow("Label1_1") << u"Label1_1"_s << heading << QPoint(150, 22) << 0;
+    QTest::newRow("window") << u"MainForm"_s << window << QPoint(230, 205);
+    // Inside the frame, where a style could shade a group box's background.
+    QTest::newRow("Frame1") << u"Frame1"_s << window << QPoint(100, 108);
+    QTest::newRow("Label1_0") << u"Label1_0"_s << heading << QPoint(3, 3);
+    QTest::newRow("Label1_1") << u"Label1_1"_s << heading << QPoint(150, 22);
     for (int k = 0; k < 4; ++k) {
         const QString name = u"Option1_%1"_s.arg(k);
         // The far end of the bar, past every caption.
-        QTest::newRow(qPrintable(name)) << name << ocean << QPoint(174, 10) << 0;
+        QTest::newRow(qPrintable(name)) << name << ocean << QPoint(174, 10);
     }
 }
 
@@ -174,17 +174,12 @@ void TestLayout::colours()
     QFETCH(QString, name);
     QFETCH(QColor, colour);
     QFETCH(QPoint, spot);
-    QFETCH(int, shading);
     QWidget *widget = name == u"MainForm"_s ? m_form.get() : m_form->findChild<QWidget *>(name);
     QVERIFY(widget);
     QCOMPARE(widget->palette().color(widget->backgroundRole()), colour);
-    // And it is what the screen shows there.
-    // And it is what the screen shows there; a group box's inside may be shaded a little.
+    // And it is exactly what the screen shows there.
     const QColor shown = m_form->grab().toImage().pixelColor(widget->mapTo(m_form.get(), spot));
-    const int distance =
-        std::max({std::abs(shown.red() - colour.red()), std::abs(shown.green() - colour.green()),
-                  std::abs(shown.blue() - colour.blue())});
-    QVERIFY2(distance <= shading, qPrintable(shown.name()));
+    QCOMPARE(shown.name(), colour.name());
 }
 
 namespace {
