@@ -3,6 +3,7 @@
 
 #include "config.h"
 #include "formaccessible.h"
+#include "highlightdelegate.h"
 #include "startup.h"
 #include "ui_mainform.h"
 
@@ -47,6 +48,8 @@ MainForm::MainForm(ProgramFont programFont, QWidget *parent)
 
     // Screen readers name the gulf list after its heading, the label that is its buddy.
     m_ui->List1_0->setAccessibleName(m_ui->Label1_1->text());
+    // The chosen gulf stays plainly marked while the keyboard is on the oceans.
+    m_ui->List1_0->setItemDelegate(new HighlightDelegate(m_ui->List1_0));
 
     // The button ids are the ocean numbers.
     m_ui->Option1->setId(m_ui->Option1_0, 0);
