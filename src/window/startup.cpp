@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup.h"
 
+#include "platform.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QMutex>
@@ -54,8 +56,10 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const
     const QMutexLocker lock(&heldMessagesLock);
     if (type == QtFatalMsg) {
         // A fatal error of the toolkit's start is a platform that can't be opened.
-        std::fputs(qPrintable(startFailureLine(text) + u'\n'), stderr);
+        const QString line = startFailureLine(text);
+        std::fputs(qPrintable(line + u'\n'), stderr);
         std::fflush(stderr);
+        PlatformStart::showStartFailure(line);
         std::_Exit(EXIT_FAILURE);
     }
     heldMessages() << qFormatLogMessage(type, context, text);
