@@ -4,6 +4,7 @@
 #include "config.h"
 #include "formaccessible.h"
 #include "highlightdelegate.h"
+#include "platform.h"
 #include "startup.h"
 #include "ui_mainform.h"
 
@@ -112,7 +113,8 @@ void MainForm::showCentred()
                                         screen->availableGeometry()));
     show();
     // The first frame doesn't need the icon, so it comes after.
-    runAfterFirstFrame(*this, [this] { setWindowIcon(programIcon()); });
+    if (PlatformStart::setsWindowIcon())
+        runAfterFirstFrame(*this, [this] { setWindowIcon(programIcon()); });
     // Ask for the keyboard, so the report box has the focus as the window opens; a window
     // manager would grant it, and without one Qt sets the input focus itself.
     activateWindow();

@@ -2,8 +2,10 @@
 // The window as laid out at 96 dpi, on the offscreen platform: frame, geometry, colours,
 // font, icon, focus order and keyboard use.
 
+#include "platform.h"
 #include "reportbox.h"
 #include "shownform.h"
+#include "startup.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
@@ -121,6 +123,20 @@ void TestLayout::titleWithPublisher()
 
 void TestLayout::iconIs32Pixels()
 {
+    if (!PlatformStart::setsWindowIcon()) {
+        // The exe's own icon, in all its sizes, is the window's (test_exe.py reads it back):
+        // none is set over it, not once the first frame's work is done either.
+        bool done = false;
+        runAfterFirstFrame(*m_form, [&done] {
+            // Behind whatever the form queued for after its first frame.
+            QMetaObject::invokeMethod(
+                qApp, [&done] { done = true; }, Qt::QueuedConnection);
+        });
+        m_form->repaint();
+        QTRY_VERIFY(done);
+        QVERIFY(m_form->windowIcon().isNull());
+        return;
+    }
     // It is set once the first frame is out.
     QTRY_VERIFY(!m_form->windowIcon().isNull());
     const QIcon icon = m_form->windowIcon();
