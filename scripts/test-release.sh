@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs the README's test command on another Debian release, in a minimal root of that release
-# made with debootstrap: scripts/test-release.sh trixie
+# Runs the README's test command, or another command of the checkout, on another Debian
+# release, in a minimal root of that release made with debootstrap:
+#   scripts/test-release.sh trixie
+#   scripts/test-release.sh trixie bash scripts/windows.sh
 # The root is kept (under ${XDG_CACHE_HOME:-$HOME/.cache}/ocean-gulfs/roots) and refreshed
 # with apt on the next run; the checkout's committed state is cloned into it each time.
 # Needs root: debootstrap, mounts and chroot do.
 set -euo pipefail
-release=${1:?usage: $0 RELEASE (for example trixie)}
+release=${1:?usage: $0 RELEASE [COMMAND...] (for example trixie)}
+shift
+command=("$@")
+[ ${#command[@]} -gt 0 ] || command=(bash scripts/test.sh)
 here=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$(id -u)" -ne 0 ]; then
     echo "$0: needs root (debootstrap, mount and chroot); run it with sudo" >&2
     exit 1
+fi
+# The root's mounts are made in a mount namespace of the run's own, so that none of them, nor
+# their unmounting, reaches the host's (its /dev above all).
+if [ -z "${OCEAN_GULFS_OWN_MOUNTS:-}" ]; then
+    exec env OCEAN_GULFS_OWN_MOUNTS=1 unshare --mount --propagation private \
+        bash "$0" "$release" "${command[@]}"
 fi
 bash "$here/scripts/deps.sh" release
 
@@ -53,6 +64,7 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 in_root() {
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
+        ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         DEBIAN_FRONTEND=noninteractive "$@"
 }
@@ -64,4 +76,4 @@ echo "=== $release: $(in_root cat /etc/debian_version), cloning $(git -C "$here"
 rm -rf "$root/work"
 mkdir -p "$root/work"
 git clone -q "$here" "$root/work/ocean-gulfs"
-in_root bash -c "cd /work/ocean-gulfs && bash scripts/test.sh"
+in_root bash -c 'cd /work/ocean-gulfs && "$@"' command "${command[@]}"
