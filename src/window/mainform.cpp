@@ -3,6 +3,8 @@
 
 #include "config.h"
 #include "formaccessible.h"
+#include "highlightdelegate.h"
+#include "platform.h"
 #include "startup.h"
 #include "ui_mainform.h"
 
@@ -47,6 +49,8 @@ MainForm::MainForm(ProgramFont programFont, QWidget *parent)
 
     // Screen readers name the gulf list after its heading, the label that is its buddy.
     m_ui->List1_0->setAccessibleName(m_ui->Label1_1->text());
+    // The chosen gulf stays plainly marked while the keyboard is on the oceans.
+    m_ui->List1_0->setItemDelegate(new HighlightDelegate(m_ui->List1_0));
 
     // The button ids are the ocean numbers.
     m_ui->Option1->setId(m_ui->Option1_0, 0);
@@ -109,7 +113,8 @@ void MainForm::showCentred()
                                         screen->availableGeometry()));
     show();
     // The first frame doesn't need the icon, so it comes after.
-    runAfterFirstFrame(*this, [this] { setWindowIcon(programIcon()); });
+    if (PlatformStart::setsWindowIcon())
+        runAfterFirstFrame(*this, [this] { setWindowIcon(programIcon()); });
     // Ask for the keyboard, so the report box has the focus as the window opens; a window
     // manager would grant it, and without one Qt sets the input focus itself.
     activateWindow();

@@ -38,3 +38,12 @@ QString PlatformStart::translationsDirectory()
 {
     return {};
 }
+
+bool PlatformStart::setsWindowIcon()
+{
+    return true;
+}
+
+void PlatformStart::showStartFailure(const QString &) {}
+
+void PlatformStart::holdBackToolkitErrorBox() {}

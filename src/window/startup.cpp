@@ -2,6 +2,7 @@
 #include "startup.h"
 
 #include "config.h"
+#include "platform.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -57,8 +58,10 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const
     const QMutexLocker lock(&heldMessagesLock);
     if (type == QtFatalMsg) {
         // A fatal error of the toolkit's start is a platform that can't be opened.
-        std::fputs(qPrintable(startFailureLine(text) + u'\n'), stderr);
+        const QString line = startFailureLine(text);
+        std::fputs(qPrintable(line + u'\n'), stderr);
         std::fflush(stderr);
+        PlatformStart::showStartFailure(line);
         std::_Exit(EXIT_FAILURE);
     }
     heldMessages() << qFormatLogMessage(type, context, text);

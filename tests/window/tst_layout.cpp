@@ -2,8 +2,10 @@
 // The window as laid out at 96 dpi, on the offscreen platform: frame, geometry, colours,
 // font, icon, focus order and keyboard use.
 
+#include "platform.h"
 #include "reportbox.h"
 #include "shownform.h"
+#include "startup.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
@@ -13,7 +15,9 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +42,8 @@ private slots:
     void textContrast_data();
     void textContrast();
     void listAndBoxFollowTheDesktop();
+    void chosenGulfStandsOut_data();
+    void chosenGulfStandsOut();
     void fontIsInheritedFromTheWindow();
     void onlyTheRightControlsShow();
     void noCaptionIsClipped();
@@ -117,6 +123,20 @@ void TestLayout::titleWithPublisher()
 
 void TestLayout::iconIs32Pixels()
 {
+    if (!PlatformStart::setsWindowIcon()) {
+        // The exe's own icon, in all its sizes, is the window's (test_exe.py reads it back):
+        // none is set over it, not once the first frame's work is done either.
+        bool done = false;
+        runAfterFirstFrame(*m_form, [&done] {
+            // Behind whatever the form queued for after its first frame.
+            QMetaObject::invokeMethod(
+                qApp, [&done] { done = true; }, Qt::QueuedConnection);
+        });
+        m_form->repaint();
+        QTRY_VERIFY(done);
+        QVERIFY(m_form->windowIcon().isNull());
+        return;
+    }
     // It is set once the first frame is out.
     QTRY_VERIFY(!m_form->windowIcon().isNull());
     const QIcon icon = m_form->windowIcon();
@@ -305,6 +325,82 @@ void TestLayout::listAndBoxFollowTheDesktop()
     QCOMPARE(shown.pixelColor(boxSpot), dark.color(QPalette::Base));
     QCOMPARE(list->palette().color(QPalette::Text), dark.color(QPalette::Text));
     QCOMPARE(box->palette().color(QPalette::Text), dark.color(QPalette::Text));
+}
+
+namespace {
+
+// The colour most pixels of an area have: an area's background, whatever is written on it.
+QColor commonest(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    const auto most = std::max_element(counts.cbegin(), counts.cend());
+    return most == counts.cend() ? QColor() : QColor(most.key());
+}
+
+} // namespace
+
+void TestLayout::chosenGulfStandsOut_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("listFocused");
+    for (const bool dark : {false, true}) {
+        for (const bool listFocused : {false, true})
+            QTest::addRow("%s, list %s", dark ? "dark" : "desktop",
+                          listFocused ? "focused" : "not focused")
+                << dark << listFocused;
+    }
+}
+
+void TestLayout::chosenGulfStandsOut()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, listFocused);
+    // An ocean's choice shows in the list while the keyboard stays on the ocean: the chosen
+    // gulf must stand out as plainly as when the list has the focus, measured on the pixels.
+    std::optional<DesktopPalette> desktop;
+    if (dark) {
+        desktop.emplace(darkPalette());
+        m_form = showForm();
+        QVERIFY(m_form);
+    }
+    auto *list = child<QListWidget>("List1_0");
+    QTest::mouseClick(child("Option1_3"), Qt::LeftButton);
+    QCOMPARE(list->currentRow(), 30);
+    if (listFocused)
+        list->setFocus();
+    else
+        child("Text1_0")->setFocus();
+    QCOMPARE(list->hasFocus(), listFocused);
+
+    const QImage shown = m_form->grab().toImage();
+    auto onForm = [&](const QRect &rect) {
+        const QRect inside = rect.intersected(list->viewport()->rect());
+        return QRect(list->viewport()->mapTo(m_form.get(), inside.topLeft()), inside.size());
+    };
+    // The chosen row and the one above it, which is not chosen.
+    const QRect chosen = onForm(list->visualItemRect(list->item(30)));
+    const QRect other = onForm(list->visualItemRect(list->item(29)));
+    QVERIFY(!chosen.isEmpty() && !other.isEmpty());
+    const QColor highlight = commonest(shown, chosen.adjusted(0, 1, 0, -1));
+    const QColor background = commonest(shown, other.adjusted(0, 1, 0, -1));
+    double text = 1;
+    for (int y = chosen.top(); y <= chosen.bottom(); ++y) {
+        for (int x = chosen.left(); x <= chosen.right(); ++x)
+            text = std::max(text, contrast(shown.pixelColor(x, y), highlight));
+    }
+    const double mark = contrast(highlight, background);
+    qInfo("%s on %s: highlight %s on %s %.2f : 1, its text %.2f : 1",
+          qPrintable(QApplication::style()->name()), QTest::currentDataTag(),
+          qPrintable(highlight.name()), qPrintable(background.name()), mark, text);
+    // Against the list, as much as a control's parts need (WCAG's 3 : 1). The text is in the
+    // desktop's colours for it, which are its choice: Fusion's white on blue is 3.69 : 1 at
+    // best, so it must stay readable, 3 : 1, on whatever the row is painted.
+    QVERIFY2(mark >= 3, qPrintable(u"%1 : 1"_s.arg(mark, 0, 'f', 2)));
+    QVERIFY2(text >= 3, qPrintable(u"%1 : 1"_s.arg(text, 0, 'f', 2)));
 }
 
 void TestLayout::fontIsInheritedFromTheWindow()

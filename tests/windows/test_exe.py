@@ -17,9 +17,9 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.join(here, "..")]
 import wine  # noqa: E402
 import xserver  # noqa: E402
-from PIL import Image, ImageChops  # noqa: E402
+from PIL import Image, ImageChops, ImageOps  # noqa: E402
 
-EXE = SETUP = ZIP = SHOTS = None
+EXE = SETUP = ZIP = SHOTS = VERSION = None
 
 TITLE = "География - океани, големи заливи"
 # Windows' own DLLs and the API sets that stand for them; nothing of MinGW's or Qt's.
@@ -30,10 +30,17 @@ SYSTEM_DLLS = {
     "user32.dll", "userenv.dll", "uxtheme.dll", "version.dll", "winmm.dll", "ws2_32.dll",
     "wtsapi32.dll", "comctl32.dll", "opengl32.dll", "setupapi.dll", "cfgmgr32.dll",
     "d2d1.dll", "dcomp.dll", "crypt32.dll", "bcrypt.dll", "ntdll.dll", "mpr.dll",
+    "d3d12.dll",  # Qt 6.8's
 }
 OCEANS = ["Атлантически", "Индийски", "Северен ледовит", "Тихи"]
 PACIFIC = ["Аляски", "Грейс Харбър", "Меле", "Монтерей", "Пърл Харбър", "Санфранциски"]
 ARCTIC = ["Амундсен", "Байдарацкая губа", "Хъдсън"]
+# The gulf list as the window holds it.
+GULFS = ["Аденски", "Акаба", "Аляски", "Амундсен", "Байдарацкая губа", "Бантри", "Бенгалски",
+         "Бискайски", "Гвинейски", "Грейс Харбър", "Гуанабара", "Делауеър", "Жозеф Бонапарт",
+         "Зойдерзее", "Кампеч", "Карпентария", "Масачузетски", "Мексикански", "Меле", "Монтерей",
+         "Морбиан", "Омански", "Персийски", "Пърл Харбър", "Санфранциски", "Сейнт Лорънс",
+         "Суецки", "Таджуренски", "Тайландски", "Токийски", "Тонкин", "Хъдсън", "Чесапийк"]
 
 # Where the controls are in the client area (pixels at 96 dpi).
 OCEAN_AT = [(100, 70 + 20 * k) for k in range(4)]       # middle of each ocean's bar
@@ -68,20 +75,14 @@ class ExeFile(unittest.TestCase):
                       .decode().replace("\r", ""))
 
     def test_icon_in_four_sizes(self):
-        with tempfile.TemporaryDirectory() as tmp:
-            ico = os.path.join(tmp, "icon.ico")
-            with open(ico, "wb") as out:
-                out.write(run("wrestool", "-x", "-t", "14", EXE))
-            sizes = sorted(int(w) for w in re.findall(r"--width=(\d+)", run("icotool", "-l", ico)
-                                                      .decode()))
-        self.assertEqual(sizes, [16, 32, 48, 256])
+        self.assertEqual(sorted(exe_icons()), [16, 32, 48, 256])
 
     def test_version_information(self):
         raw = run("wrestool", "-x", "--raw", "-t", "16", EXE).decode("utf-16-le", "replace")
         fields = dict(re.findall(r"(\w+)\x00+([^\x00]+)", raw))
         self.assertEqual(fields.get("FileDescription"), TITLE)
-        self.assertEqual(fields.get("ProductVersion"), "1.0.0")
-        self.assertEqual(fields.get("FileVersion"), "1.0.0")
+        self.assertEqual(fields.get("ProductVersion"), VERSION)
+        self.assertEqual(fields.get("FileVersion"), VERSION)
         self.assertEqual(fields.get("ProductName"), "ocean-gulfs")
         self.assertIn("CompanyName", raw)
 
@@ -91,6 +92,9 @@ class ExeFile(unittest.TestCase):
                        "<dpiAwareness", "PerMonitorV2", "<activeCodePage", "UTF-8",
                        "Microsoft.Windows.Common-Controls", 'version="6.0.0.0"'):
             self.assertIn(needed, manifest)
+        identity = re.search(r'<assemblyIdentity[^>]*name="OceanGulfs.OceanGulfs"[^>]*>', manifest)
+        self.assertIsNotNone(identity, manifest)
+        self.assertIn('version="%s.0"' % VERSION, identity.group(0))
 
     def test_portable_zip(self):
         listing = run("unzip", "-Z1", ZIP).decode().split()
@@ -98,21 +102,33 @@ class ExeFile(unittest.TestCase):
                          ["LICENSE.txt", "Qt-LGPL-3.0.txt", "SOURCES.txt", "ocean-gulfs.exe"])
 
 
+def exe_icons():
+    """The exe's icon resource, each size as an RGBA image: {width: image}."""
+    with tempfile.TemporaryDirectory() as tmp:
+        ico = os.path.join(tmp, "icon.ico")
+        with open(ico, "wb") as out:
+            out.write(run("wrestool", "-x", "-t", "14", EXE))
+        run("icotool", "-x", "-o", tmp, ico)
+        images = [Image.open(os.path.join(tmp, name)).convert("RGBA")
+                  for name in os.listdir(tmp) if name.endswith(".png")]
+        return {image.width: image for image in images}
+
+
 class Window:
     """The program's window under Wine, read back from screenshots."""
 
-    def __init__(self, windows, *command):
+    def __init__(self, windows, *command, name=TITLE):
         self.windows = windows
         self.proc = windows.start(*command)
-        self.id = self._find()
+        self.id = self._find(name)
         x, y = self._position()
         self.origin = (x, y)
 
-    def _find(self):
+    def _find(self, name):
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline:
             found = subprocess.run(
-                ["xdotool", "search", "--onlyvisible", "--name", TITLE], capture_output=True,
+                ["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True,
                 text=True, env=dict(os.environ, DISPLAY=self.windows.display)).stdout.split()
             if found:
                 return int(found[0])
@@ -139,17 +155,42 @@ class Window:
         image.save(path)
         return image
 
-    def settled_shot(self, name=None):
-        """A screenshot once the window has stopped changing."""
-        last = self.shot(name)
-        deadline = time.monotonic() + 10
+    def shot_when(self, name, shows, timeout=30):
+        """A screenshot once the window shows what `shows(image)` looks for and has stopped
+        changing: a frame from before a click took effect never passes for its result."""
+        deadline = time.monotonic() + timeout
+        last = None
         while time.monotonic() < deadline:
-            time.sleep(0.3)
             now = self.shot(name)
-            if ImageChops.difference(now, last).getbbox() is None:
+            if not shows(now):
+                last = None
+            elif last is not None and ImageChops.difference(now, last).getbbox() is None:
                 return now
-            last = now
-        return last
+            else:
+                last = now
+            time.sleep(0.3)
+        raise AssertionError("the window never showed what was expected; its last look: "
+                             + os.path.join(SHOTS, name))
+
+    def icons(self):
+        """The icons Windows gives the window, as Wine hands them to X (_NET_WM_ICON, from
+        the window's WM_GETICON or its class's icons): {width: RGBA image}."""
+        from Xlib import Xatom, display
+        d = display.Display(self.windows.display)
+        try:
+            window = d.create_resource_object("window", self.id)
+            prop = window.get_full_property(d.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)
+        finally:
+            d.close()
+        values = list(prop.value) if prop else []
+        icons = {}
+        while len(values) >= 2:
+            width, height = values[:2]
+            pixels, values = values[2:2 + width * height], values[2 + width * height:]
+            image = Image.new("RGBA", (width, height))
+            image.putdata([(p >> 16 & 255, p >> 8 & 255, p & 255, p >> 24 & 255) for p in pixels])
+            icons[width] = image
+        return icons
 
     def click(self, x, y):
         ox, oy = self.origin
@@ -175,14 +216,49 @@ def region(image, box):
     return image.crop((x, y, x + w, y + h))
 
 
-def ocr(image):
-    """The Bulgarian text in an image, read by Tesseract, one line an entry."""
+def ocr(image, languages="bul"):
+    """The text in an image (Bulgarian unless told), read by Tesseract, one line an entry."""
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "text.png")
         image.resize((image.width * 3, image.height * 3), Image.LANCZOS).save(path)
-        text = subprocess.run(["tesseract", path, "-", "-l", "bul"], capture_output=True,
+        text = subprocess.run(["tesseract", path, "-", "-l", languages], capture_output=True,
                               text=True, check=True).stdout
     return [line.strip() for line in text.splitlines() if line.strip()]
+
+
+def chosen_gulf(image):
+    """The gulf the list shows highlighted: its rows of another colour than the list's own,
+    read by OCR as dark letters on light (None for no such row)."""
+    listed = region(image, GULF_LIST).convert("RGB")
+    inside = listed.crop((2, 2, listed.width - 20, listed.height - 2))   # no frame or bar
+    background = max(inside.getcolors(inside.width * inside.height))[1]
+    marked = [y for y in range(inside.height)
+              if sum(inside.getpixel((x, y)) != background for x in range(inside.width))
+              > inside.width * 0.8]
+    if not marked:
+        return None
+    row = inside.crop((0, marked[0], inside.width, marked[-1] + 1)).convert("L")
+    if sum(row.getdata()) < 128 * row.width * row.height:
+        row = ImageOps.invert(row)
+    lines = ocr(ImageOps.expand(row, 8, fill=255))
+    text = lines[0] if lines else ""
+    # OCR may misread a letter: the gulf it is most like, if it is like one at all.
+    best = max(GULFS, key=lambda gulf: likeness(text, gulf))
+    return best if likeness(text, best) > 0.8 else text
+
+
+def likeness(text, wanted):
+    return difflib.SequenceMatcher(None, text, wanted).ratio()
+
+
+def reported_ocean(image):
+    """The ocean whose report the box shows, as OCR reads its first line; None for none.
+    OCR may misread a letter, so the line is taken to name the ocean it is most like."""
+    lines = ocr(region(image, REPORT_BOX))
+    if not lines:
+        return None
+    ocean = max(OCEANS, key=lambda name: likeness(lines[0], "Посочен океан: " + name))
+    return ocean if likeness(lines[0], "Посочен океан: " + ocean) > 0.85 else None
 
 
 class ProgramUnderWine(unittest.TestCase):
@@ -190,53 +266,80 @@ class ProgramUnderWine(unittest.TestCase):
         self.windows = wine.Windows()
         self.addCleanup(self.windows.stop)
 
-    def open(self, *command):
-        window = Window(self.windows, *command)
+    def open(self, *command, **options):
+        window = Window(self.windows, *command, **options)
         self.addCleanup(window.end)
         return window
 
     def assertReport(self, image, ocean, gulfs):
         lines = ocr(region(image, REPORT_BOX))
         self.assertTrue(lines, "no text read from the report box")
-        # The first line names the ocean. OCR may misread a letter, so the line is taken to
-        # name the ocean it is most like.
-        def likeness(name):
-            return difflib.SequenceMatcher(None, lines[0], "Посочен океан: " + name).ratio()
-        self.assertEqual(max(OCEANS, key=likeness), ocean, lines)
-        self.assertGreater(likeness(ocean), 0.85, lines)
+        # The first line names the ocean.
+        self.assertEqual(reported_ocean(image), ocean, lines)
         found = [gulf for gulf in gulfs if gulf in lines]
         self.assertGreaterEqual(len(found), len(gulfs) - 1, lines)
+
+    def click_ocean(self, window, ocean, name):
+        """Clicks an ocean's bar; the screenshot once the box reports that ocean."""
+        window.click(*OCEAN_AT[OCEANS.index(ocean)])
+        return window.shot_when(name, lambda image: reported_ocean(image) == ocean)
 
     def test_window_and_clicks(self):
         window = self.open(EXE)
         self.assertEqual(window.size, (464, 392))
         self.assertEqual(window.origin, ((wine.SCREEN[0] - 464) // 2, (wine.SCREEN[1] - 392) // 2))
-        start = window.settled_shot("wine-start.png")
-        self.assertEqual(start.getpixel((115, 3)), (255, 192, 128))   # window heading
+        # Painted: the window heading in its colour.
+        start = window.shot_when("wine-start.png",
+                                 lambda image: image.getpixel((115, 3)) == (255, 192, 128))
         self.assertEqual(start.getpixel((190, 130)), (128, 128, 255))  # Тихи's bar
         self.assertEqual(start.getpixel((230, 205)), (192, 192, 255))  # window
         # The caret stands before the first letter, so OCR may misread that one.
         self.assertIn("се реализира проект", " ".join(ocr(region(start, REPORT_BOX))))
 
         # Тихи: its report, and its last gulf chosen in the list.
-        window.click(*OCEAN_AT[3])
-        pacific = window.settled_shot("wine-pacific.png")
+        pacific = self.click_ocean(window, "Тихи", "wine-pacific.png")
         self.assertNotEqual(ImageChops.difference(region(start, REPORT_BOX),
                                                   region(pacific, REPORT_BOX)).getbbox(), None)
         self.assertReport(pacific, "Тихи", PACIFIC)
 
         # Северен ледовит, then back to Тихи: the same report and list as the first time.
-        window.click(*OCEAN_AT[2])
-        arctic = window.settled_shot("wine-arctic.png")
+        arctic = self.click_ocean(window, "Северен ледовит", "wine-arctic.png")
         self.assertReport(arctic, "Северен ледовит", ARCTIC)
-        window.click(*OCEAN_AT[3])
-        again = window.settled_shot("wine-pacific-again.png")
+        again = self.click_ocean(window, "Тихи", "wine-pacific-again.png")
         self.assertIsNone(ImageChops.difference(region(pacific, REPORT_BOX),
                                                 region(again, REPORT_BOX)).getbbox())
-        # The list went to each ocean's last gulf and shows it.
-        self.assertIn("Хъдсън", ocr(region(arctic, GULF_LIST)))
-        self.assertIn("Тонкин", ocr(region(again, GULF_LIST)))
+        # The list went to each ocean's last gulf and shows it highlighted.
+        self.assertEqual(chosen_gulf(arctic), "Хъдсън")
+        self.assertEqual(chosen_gulf(again), "Тонкин")
         self.assertEqual(window.close(), 0)
+
+    def test_window_has_the_exes_own_icons(self):
+        # Windows draws the title bar's and the taskbar's icons from the sizes the window
+        # has: the exe's own 16 and 32 pixels, not one 32-pixel picture scaled down.
+        window = self.open(EXE)
+        shown = window.icons()
+        own = exe_icons()
+        self.assertEqual(sorted(shown), [16, 32])
+        for size, image in shown.items():
+            self.assertIsNone(ImageChops.difference(image, own[size]).getbbox(), size)
+        self.assertEqual(window.close(), 0)
+
+    def test_start_failure_box(self):
+        # With no platform to start on, a Windows user gets the program's own Bulgarian and
+        # English line in a box, not Qt's English one; closing it ends the program.
+        box = self.open(EXE, "-platform", "nosuch", name="^ocean-gulfs$")
+        image = box.shot_when("wine-start-failure.png", lambda image: bool(ocr(image)))
+        # Each language read by its own OCR; a misread letter or two is allowed.
+        def holds(text, phrase):
+            return max(likeness(text[at:at + len(phrase)], phrase)
+                       for at in range(max(1, len(text) - len(phrase) + 1))) > 0.85
+        bulgarian = " ".join(ocr(image))
+        english = " ".join(ocr(image, "eng"))
+        self.assertTrue(holds(bulgarian, "графичната среда не може да се стартира"), bulgarian)
+        self.assertTrue(holds(english, "the toolkit could not start"), english)
+        self.assertTrue(holds(english, 'Qt platform plugin "nosuch"'), english)
+        self.assertFalse(holds(english, "This application failed to start"), english)
+        self.assertEqual(box.close(), 1)
 
     def test_installer(self):
         users_menu = os.path.expanduser("~/.local/share/applications/wine")
@@ -281,7 +384,8 @@ if __name__ == "__main__":
     parser.add_argument("--setup", required=True)
     parser.add_argument("--zip", required=True)
     parser.add_argument("--shots", required=True)
+    parser.add_argument("--version", required=True)
     args, rest = parser.parse_known_args()
-    EXE, SETUP, ZIP, SHOTS = args.exe, args.setup, args.zip, args.shots
+    EXE, SETUP, ZIP, SHOTS, VERSION = args.exe, args.setup, args.zip, args.shots, args.version
     os.makedirs(SHOTS, exist_ok=True)
     unittest.main(argv=[sys.argv[0], "-v", *rest])
