@@ -14,6 +14,7 @@ int main(int argc, char *argv[])
     platform.toolkitReady();
 
     MainForm form(MainForm::ProgramFont::FromForm);
+    PlatformStart::frameWindow(form);
     form.showCentred();
     runAfterFirstFrame(form, [&app, &platform] {
         // Only the toolkit's own menus and dialogs use these.

@@ -38,3 +38,8 @@ QString PlatformStart::translationsDirectory()
 {
     return {};
 }
+
+void PlatformStart::frameWindow(QWidget & /*window*/)
+{
+    // The window manager draws the frame the window's flags ask for.
+}

@@ -18,3 +18,8 @@ QString PlatformStart::translationsDirectory()
     // The exe stands alone: Qt's Bulgarian texts are built into it.
     return QStringLiteral(":/i18n");
 }
+
+void PlatformStart::frameWindow(QWidget & /*window*/)
+{
+    // Windows draws the frame the window's flags ask for.
+}
