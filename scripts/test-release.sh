@@ -1,18 +1,62 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the README's test command on another Debian release, in a minimal root of that release
-# made with debootstrap: scripts/test-release.sh trixie
-# The root is kept (under ${XDG_CACHE_HOME:-$HOME/.cache}/ocean-gulfs/roots) and refreshed
-# with apt on the next run; the checkout's committed state is cloned into it each time.
-# Needs root: debootstrap, mounts and chroot do.
+# made with debootstrap:
+#   scripts/test-release.sh RELEASE
+#   scripts/test-release.sh RELEASE [--out DIR]... -- COMMAND [ARGS...]
+# The first form runs scripts/test.sh; the second runs COMMAND ARGS instead (in the clone's top
+# folder) and, only if it succeeds, copies each DIR (relative to the checkout, e.g. build/web)
+# from the clone back into this checkout, replacing what was there. The exit status is the
+# command's.
+# The root is kept (under ${XDG_CACHE_HOME:-$HOME/.cache}/ocean-gulfs/roots), with its own
+# caches in /root/.cache, and refreshed with apt on the next run; the checkout's committed
+# state is cloned into it each time.
+# Everything runs in a mount and PID namespace of its own: no mount made here reaches the
+# host whatever its propagation (systemd makes / shared), and no process started in the root
+# outlives the run. Needs root: debootstrap, unshare, mounts and chroot do.
 set -euo pipefail
-release=${1:?usage: $0 RELEASE (for example trixie)}
+usage="usage: $0 RELEASE [--out DIR]... [-- COMMAND [ARGS...]]"
+release=${1:?$usage}
+shift
+outs=()
+own_command=
+command=(bash scripts/test.sh)
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --out)
+        dir=${2:?$usage}
+        case "/$dir/" in
+        //* | */../* | */./*) echo "$0: --out takes a path inside the checkout: $dir" >&2; exit 2 ;;
+        esac
+        outs+=("${dir%/}")
+        shift 2
+        ;;
+    --)
+        shift
+        [ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
+        command=("$@")
+        own_command=yes
+        break
+        ;;
+    *) echo "$usage" >&2; exit 2 ;;
+    esac
+done
+[ ${#outs[@]} -eq 0 ] || [ -n "$own_command" ] || { echo "$0: --out goes with -- COMMAND" >&2; exit 2; }
 here=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$(id -u)" -ne 0 ]; then
-    echo "$0: needs root (debootstrap, mount and chroot); run it with sudo" >&2
+    echo "$0: needs root (debootstrap, unshare, mount and chroot); run it with sudo" >&2
     exit 1
 fi
-bash "$here/scripts/deps.sh" release
+
+if [ "${OCEAN_GULFS_RELEASE_NAMESPACE:-}" != "$$" ]; then
+    bash "$here/scripts/deps.sh" release
+    # PID 1 of the new PID namespace is this script again: when it ends, the kernel ends
+    # whatever is left in the namespace. Private propagation keeps every mount in it.
+    again=("$release")
+    for dir in "${outs[@]}"; do again+=(--out "$dir"); done
+    exec unshare --mount --pid --fork --mount-proc --propagation private \
+        env OCEAN_GULFS_RELEASE_NAMESPACE=1 bash "$here/scripts/test-release.sh" "${again[@]}" -- "${command[@]}"
+fi
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/ocean-gulfs/roots
 root=$cache/$release
@@ -20,14 +64,37 @@ archive=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/n
 archive=${archive:-http://deb.debian.org/debian}
 
 mounted=()
+in_root_pids() {
+    local link pid
+    for link in /proc/[0-9]*/root; do
+        pid=${link#/proc/}
+        pid=${pid%/root}
+        [ "$(readlink "$link" 2>/dev/null)" = "$root" ] && echo "$pid"
+    done
+    return 0
+}
+end_root_processes() {
+    local pids round
+    for round in TERM TERM TERM KILL; do
+        pids=$(in_root_pids)
+        [ -n "$pids" ] || return 0
+        # shellcheck disable=SC2086 # one word per process id
+        kill -s "$round" $pids 2>/dev/null || true
+        sleep 1
+    done
+}
 cleanup() {
     local status=$?
+    trap - EXIT INT TERM
+    end_root_processes
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-        umount -l "${mounted[i]}" 2>/dev/null || true
+        umount -R "${mounted[i]}" 2>/dev/null || echo "$0: could not unmount ${mounted[i]}" >&2
     done
     exit $status
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 bind() { # what where [options]
     mkdir -p "$2"
     mount "${@:3}" "$1" "$2"
@@ -43,6 +110,7 @@ if [ ! -f "$root/.complete" ]; then
 deb $archive $release-updates main" > "$root/etc/apt/sources.list"
     touch "$root/.complete"
 fi
+root=$(realpath "$root")
 
 bind proc "$root/proc" -t proc
 bind sysfs "$root/sys" -t sysfs
@@ -53,6 +121,7 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 in_root() {
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
+        ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         DEBIAN_FRONTEND=noninteractive "$@"
 }
@@ -64,4 +133,17 @@ echo "=== $release: $(in_root cat /etc/debian_version), cloning $(git -C "$here"
 rm -rf "$root/work"
 mkdir -p "$root/work"
 git clone -q "$here" "$root/work/ocean-gulfs"
-in_root bash -c "cd /work/ocean-gulfs && bash scripts/test.sh"
+status=0
+in_root bash -c 'cd /work/ocean-gulfs && exec "$@"' command "${command[@]}" || status=$?
+if [ $status -eq 0 ]; then
+    for dir in "${outs[@]}"; do
+        [ -e "$root/work/ocean-gulfs/$dir" ] || { echo "$0: the command made no $dir" >&2; status=1; continue; }
+        echo "=== $release: copying $dir back"
+        rm -rf "${here:?}/$dir"
+        mkdir -p "$(dirname "$here/$dir")"
+        cp -a "$root/work/ocean-gulfs/$dir" "$here/$dir"
+        # Under sudo the checkout is someone else's: the copy is theirs too.
+        chown -R --reference="$here" "$here/$dir"
+    done
+fi
+exit $status
