@@ -123,9 +123,13 @@ class Chromium(_Browser):
 
         super().__init__(command)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
-        wait_until(lambda: os.path.exists(port_file) and open(port_file).read().strip(),
-                   timeout=30, what="Chromium's DevTools port\n" + self.log())
-        port = open(port_file).read().split()[0]
+        def port():
+            if os.path.exists(port_file):
+                with open(port_file) as f:
+                    written = f.read().split()
+                return written[0] if written else None
+            return None
+        port = wait_until(port, timeout=30, what="Chromium's DevTools port")
         targets = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port))
         page = next(t for t in targets if t["type"] == "page")
         self._connect(page["webSocketDebuggerUrl"])
@@ -145,7 +149,16 @@ class Chromium(_Browser):
         return self._exchange({"method": method, "params": params}, result)
 
     def navigate(self, url):
+        self.events.clear()
         self.send("Page.navigate", url=url)
+        self.wait_for_event("Page.loadEventFired")
+
+    def wait_for_event(self, method, timeout=30):
+        deadline = time.monotonic() + timeout
+        while not any(e.get("method") == method for e in self.events):
+            if time.monotonic() > deadline:
+                raise AssertionError("no " + method)
+            self.pump(0.05)
 
     def evaluate(self, expression):
         reply = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
