@@ -106,6 +106,11 @@ class WindowChecks:
         shown = [gulf for gulf in REPORTS[ocean][:5] if gulf in lines]
         self.assertGreaterEqual(len(shown), min(len(REPORTS[ocean]), 5) - 1, lines)
 
+    def assertListShows(self, window, gulf):
+        # The scroll bar may stand beside the row's text as a stray letter.
+        lines = ocr(region(window, GULF_LIST))
+        self.assertTrue([line for line in lines if line.split(" |")[0].startswith(gulf)], lines)
+
     def wait_for_report(self, ocean, name, shots):
         """Waits until the report box shows the ocean's report, then returns the window."""
         def shown():

@@ -10,6 +10,8 @@ import os
 import sys
 import unittest
 
+from PIL import ImageChops
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import Chromium, wait_until  # noqa: E402
 from page import (GULF_LIST, LAST_GULF, OCEAN_AT, OCEANS, ORIGIN, REPORT_BOX, SIZE,  # noqa: E402
@@ -61,7 +63,7 @@ class LoadTest(ChromiumTest):
             self.click_window(*OCEAN_AT[k])
             window = self.wait_for_report(k, "ocean-%d" % k, SHOTS)
             # The list went to the ocean's last gulf and shows it.
-            self.assertIn(LAST_GULF[k], ocr(region(window, GULF_LIST)))
+            self.assertListShows(window, LAST_GULF[k])
 
     def test_gulf_clicks(self):
         self.wait_for_window()
@@ -91,9 +93,11 @@ class LoadTest(ChromiumTest):
         self.wait_for_report(0, "key-end", SHOTS)
         b.key("Home")                                  # Аденски
         self.wait_for_report(1, "key-home", SHOTS)
-        b.key("Tab", "Tab", "ArrowUp")                 # round to the oceans: Тихи
-        window = self.wait_for_report(3, "key-round", SHOTS)
-        self.assertIn("Тонкин", ocr(region(window, GULF_LIST)))
+        b.key("Tab", "Tab", "ArrowUp")                 # round to Индийски, up: Атлантически
+        self.wait_for_report(0, "key-round", SHOTS)
+        b.key("ArrowUp")                               # up again wraps round: Тихи
+        window = self.wait_for_report(3, "key-wrap", SHOTS)
+        self.assertListShows(window, "Тонкин")
         b.key("Tab", "Home", "х")                      # type-ahead: Хъдсън
         self.wait_for_report(2, "key-typed", SHOTS)
 
@@ -102,12 +106,15 @@ class LoadTest(ChromiumTest):
         self.click_window(*OCEAN_AT[2])
         before = self.wait_for_report(2, "read-only-before", SHOTS)
         self.click_window(REPORT_BOX[0] + 100, REPORT_BOX[1] + 60)
-        self.browser.key("Delete", "Backspace", "Enter", "я", "a")
+        self.browser.key("Delete", "Backspace", "Enter", "я", "a", " ")
         self.browser.key("x", modifiers=2)             # Ctrl+X
+        self.browser.key("v", modifiers=2)             # Ctrl+V
+        # Back to the ocean buttons, so that no caret is drawn: the box is as it was.
+        self.browser.key("Tab")
         self.browser.pump(0.5)
         _, after = self.window_shot("read-only-after", SHOTS)
-        # The caret may blink; the text is what must not change.
-        self.assertEqual(ocr(region(after, REPORT_BOX)), ocr(region(before, REPORT_BOX)))
+        self.assertIsNone(ImageChops.difference(region(after, REPORT_BOX),
+                                                region(before, REPORT_BOX)).getbbox())
 
 
 class AccessibilityTest(ChromiumTest):

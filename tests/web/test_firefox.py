@@ -36,7 +36,7 @@ class FirefoxTest(unittest.TestCase, WindowChecks):
         self.assertWindowDrawn(page, window)
         self.click_window(*OCEAN_AT[3])
         window = self.wait_for_report(3, "firefox-pacific", SHOTS)
-        self.assertIn(LAST_GULF[3], ocr(region(window, GULF_LIST)))
+        self.assertListShows(window, LAST_GULF[3])
         self.browser.pump(0.5)
         self.assertEqual(self.browser.console_errors(), [])
 
