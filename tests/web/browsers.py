@@ -190,8 +190,10 @@ class Chromium(_Browser):
             self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                       buttons=1 if kind == "mousePressed" else 0, clickCount=1)
 
-    def key(self, *keys, modifiers=0):
-        """Presses and releases each key: a DOM key name or one character."""
+    def key(self, *keys, modifiers=0, commands=()):
+        """Presses and releases each key: a DOM key name or one character. `commands` are the
+        browser's editing commands the key stands for (Ctrl+C: copy), which a real keyboard
+        gets from the browser and the protocol must name."""
         for key in keys:
             if key in KEYS:
                 code, number = KEYS[key]
@@ -202,6 +204,8 @@ class Chromium(_Browser):
                         code=code, windowsVirtualKeyCode=number, modifiers=modifiers)
             if text and not modifiers:
                 down["text"] = text
+            if commands:
+                down["commands"] = list(commands)
             self.send("Input.dispatchKeyEvent", **down)
             self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
                       windowsVirtualKeyCode=number, modifiers=modifiers)

@@ -116,6 +116,19 @@ class LoadTest(ChromiumTest):
         self.assertIsNone(ImageChops.difference(region(after, REPORT_BOX),
                                                 region(before, REPORT_BOX)).getbbox())
 
+    def test_copy_to_the_clipboard(self):
+        self.wait_for_window()
+        self.browser.send("Browser.grantPermissions", origin=self.site.url.rstrip("/"),
+                          permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+        self.click_window(*OCEAN_AT[2])
+        self.wait_for_report(2, "copy", SHOTS)
+        self.click_window(REPORT_BOX[0] + 100, REPORT_BOX[1] + 60)
+        self.browser.key("a", modifiers=2)                       # Ctrl+A
+        self.browser.key("c", modifiers=2, commands=["copy"])    # Ctrl+C
+        copied = wait_until(lambda: self.browser.evaluate("navigator.clipboard.readText()"),
+                            what="the report on the browser's clipboard")
+        self.assertEqual(copied.replace("\r\n", "\n"), report_text(2))
+
 
 class AccessibilityTest(ChromiumTest):
     """What a screen reader in the browser is told, read from Chromium's accessibility tree."""
