@@ -11,6 +11,7 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import urllib.request
@@ -18,18 +19,10 @@ import urllib.request
 import websocket
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from readback import wait_until  # noqa: E402,F401 (for the tests that import it from here)
+
 VIEWPORT = (1024, 768)
-
-
-def wait_until(predicate, timeout=10, what="condition", step=0.05):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(step)
 
 
 class _Browser:

@@ -3,14 +3,11 @@
 
 import difflib
 import os
-import subprocess
 import sys
-import tempfile
-
-from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import VIEWPORT, wait_until  # noqa: E402
+from readback import ocr, region  # noqa: E402,F401 (for the tests that import them from here)
 
 TITLE = "География - океани, големи заливи"
 OCEANS = ["Атлантически", "Индийски", "Северен ледовит", "Тихи"]
@@ -43,21 +40,6 @@ PACIFIC_BAR = ((190, 130), (128, 128, 255))
 BACKGROUND = ((230, 205), (192, 192, 255))
 # The screen is centred in the page, as the window is on a desktop.
 ORIGIN = ((VIEWPORT[0] - SIZE[0]) // 2, (VIEWPORT[1] - SIZE[1]) // 2)
-
-
-def region(image, box):
-    x, y, w, h = box
-    return image.crop((x, y, x + w, y + h))
-
-
-def ocr(image):
-    """The Bulgarian text in an image, read by Tesseract, one line an entry."""
-    with tempfile.TemporaryDirectory() as tmp:
-        path = os.path.join(tmp, "text.png")
-        image.resize((image.width * 3, image.height * 3), Image.LANCZOS).save(path)
-        text = subprocess.run(["tesseract", path, "-", "-l", "bul"], capture_output=True,
-                              text=True, check=True).stdout
-    return [line.strip() for line in text.splitlines() if line.strip()]
 
 
 class WindowChecks:
