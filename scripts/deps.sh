@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing for `run` (build and start the program) or
 # for `test` (build and run every test), for `windows` (build and test the Windows exe) or
-# for `release` (test on another Debian release). Usage: scripts/deps.sh run|test|windows|release
+# for `release` (test on another Debian release) or for `web` (build and test the web build,
+# on Debian 13 or later). Usage: scripts/deps.sh run|test|windows|release|web
 set -euo pipefail
 
 # The host's Qt and the tools that build with it: the program, and the Windows build's code
@@ -19,6 +20,11 @@ windows=("${qt[@]}" g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w6
          dpkg-dev nsis zip unzip wine wine64 xvfb xdotool imagemagick icoutils
          tesseract-ocr tesseract-ocr-bul python3 python3-xlib python3-pil)
 
+# The web build: emscripten and Debian's qt6-base source built with it, the font it embeds,
+# the site's compressors, and the browsers and tools its tests drive them with.
+web=("${qt[@]}" emscripten dpkg-dev patch gzip brotli zip unzip
+     chromium firefox-esr python3 python3-websocket python3-pil tesseract-ocr tesseract-ocr-bul)
+
 # Another Debian release's root, made and entered by scripts/test-release.sh.
 release=(debootstrap git)
 
@@ -27,7 +33,8 @@ run) wanted=("${build[@]}") ;;
 test) wanted=("${build[@]}" "${test[@]}") ;;
 windows) wanted=("${windows[@]}") ;;
 release) wanted=("${release[@]}") ;;
-*) echo "usage: $0 run|test|windows|release" >&2; exit 2 ;;
+web) wanted=("${web[@]}") ;;
+*) echo "usage: $0 run|test|windows|release|web" >&2; exit 2 ;;
 esac
 
 missing=()

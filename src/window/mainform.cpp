@@ -112,6 +112,9 @@ void MainForm::showCentred()
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
     show();
+    // The report box has the focus as the window opens, whether or not the window has the
+    // keyboard yet (a page in a browser gets it only when clicked).
+    m_ui->Text1_0->setFocus(Qt::ActiveWindowFocusReason);
     // The first frame doesn't need the icon, so it comes after.
     if (PlatformStart::setsWindowIcon())
         runAfterFirstFrame(*this, [this] { setWindowIcon(programIcon()); });

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 #include <memory>
 
 // What start-up does differently on each platform; one source file per platform implements
-// it (platform_linux.cpp, platform_windows.cpp), so main() reads the same everywhere.
+// it (platform_linux.cpp, platform_windows.cpp, platform_wasm.cpp), so main() reads the same
+// everywhere.
 class PlatformStart
 {
 public:
@@ -18,6 +20,8 @@ public:
     // The toolkit is up: waits for what the form needs. On Windows, holds the toolkit's own
     // start-failure box back until then (see holdBackToolkitErrorBox).
     void toolkitReady();
+    // The window is about to be shown for the first time: fits it to what frames it.
+    static void frameWindow(QWidget &window);
     // The first frame is out: tidies up after start-up.
     void afterFirstFrame();
     // Where Qt's own Bulgarian texts are; empty for Qt's translations folder.

@@ -47,3 +47,8 @@ bool PlatformStart::setsWindowIcon()
 void PlatformStart::showStartFailure(const QString &) {}
 
 void PlatformStart::holdBackToolkitErrorBox() {}
+
+void PlatformStart::frameWindow(QWidget & /*window*/)
+{
+    // The window manager draws the frame the window's flags ask for.
+}

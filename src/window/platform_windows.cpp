@@ -79,3 +79,8 @@ void PlatformStart::holdBackToolkitErrorBox()
     if (!errorBoxHook)
         errorBoxHook = SetWindowsHookExW(WH_CBT, refuseDialogs, nullptr, GetCurrentThreadId());
 }
+
+void PlatformStart::frameWindow(QWidget & /*window*/)
+{
+    // Windows draws the frame the window's flags ask for.
+}

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reportbox.h"
 
+#include <QInputMethodEvent>
+
 namespace {
 
 QString withLineFeeds(QString text)
@@ -36,6 +38,15 @@ void ReportBox::refresh()
         return;
     m_stale = false;
     setPlainText(withLineFeeds(m_text));
+}
+
+void ReportBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (isReadOnly()) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 QString ReportBox::formText() const

@@ -41,6 +41,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Read-only: no input method's text either. Qt's wasm platform hands typed letters to the
+    // focused control as input-method text even when it takes none.
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     // Sets the shown document from the text, if it is behind and may be set now.

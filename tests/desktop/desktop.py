@@ -17,6 +17,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import xserver  # noqa: E402
+from readback import wait_until  # noqa: E402,F401 (the tests use desktop.wait_until)
 
 SCREEN = xserver.SCREEN
 _children = []
@@ -118,17 +119,6 @@ def window_of(proc, timeout=10):
 
 def screenshot(window, path):
     subprocess.run(["import", "-window", str(window), path], check=True)
-
-
-def wait_until(predicate, timeout=5, what="condition"):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(0.05)
 
 
 class X:

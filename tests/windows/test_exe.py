@@ -17,6 +17,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.join(here, "..")]
 import wine  # noqa: E402
 import xserver  # noqa: E402
+from readback import ocr, region  # noqa: E402
 from PIL import Image, ImageChops, ImageOps  # noqa: E402
 
 EXE = SETUP = ZIP = SHOTS = VERSION = None
@@ -209,21 +210,6 @@ class Window:
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
-
-
-def region(image, box):
-    x, y, w, h = box
-    return image.crop((x, y, x + w, y + h))
-
-
-def ocr(image, languages="bul"):
-    """The text in an image (Bulgarian unless told), read by Tesseract, one line an entry."""
-    with tempfile.TemporaryDirectory() as tmp:
-        path = os.path.join(tmp, "text.png")
-        image.resize((image.width * 3, image.height * 3), Image.LANCZOS).save(path)
-        text = subprocess.run(["tesseract", path, "-", "-l", languages], capture_output=True,
-                              text=True, check=True).stdout
-    return [line.strip() for line in text.splitlines() if line.strip()]
 
 
 def chosen_gulf(image):

@@ -1,0 +1,32 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Puts the site together in SITE (cmake -P, from CMakeLists.txt): the page, which shows the
+# download's progress against the .wasm's size, the program's files, precompressed copies of
+# each text file (gzip, and brotli when there is one), and the zip.
+foreach(file ocean-gulfs.js ocean-gulfs.wasm qtloader.js)
+    file(COPY_FILE ${PROGRAM_DIR}/${file} ${SITE}/${file} ONLY_IF_DIFFERENT)
+endforeach()
+file(COPY_FILE ${ICON} ${SITE}/icon.png ONLY_IF_DIFFERENT)
+file(SIZE ${SITE}/ocean-gulfs.wasm OCEAN_GULFS_WASM_SIZE)
+configure_file(${PAGE} ${SITE}/index.html @ONLY)
+string(REPLACE "|" ";" LICENSES "${LICENSES}")
+list(GET LICENSES 0 program_licence)
+list(GET LICENSES 1 qt_licence)
+file(COPY_FILE ${program_licence} ${SITE}/LICENSE.txt ONLY_IF_DIFFERENT)
+file(COPY_FILE ${qt_licence} ${SITE}/Qt-LGPL-3.0.txt ONLY_IF_DIFFERENT)
+
+set(served index.html ocean-gulfs.js ocean-gulfs.wasm qtloader.js)
+set(packed ${served} icon.png LICENSE.txt Qt-LGPL-3.0.txt)
+foreach(file ${served})
+    # -n: no name or time in the header, so the same input gives the same bytes.
+    execute_process(COMMAND ${GZIP} -9 -n -k -f ${SITE}/${file} COMMAND_ERROR_IS_FATAL ANY)
+    list(APPEND packed ${file}.gz)
+    if(BROTLI)
+        execute_process(COMMAND ${BROTLI} -q 11 -k -f ${SITE}/${file} COMMAND_ERROR_IS_FATAL ANY)
+        list(APPEND packed ${file}.br)
+    endif()
+endforeach()
+file(REMOVE ${ZIP})
+# A fixed time on every member, so that the zip is the same from the same sources.
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip
+        "--mtime=2000-01-01 00:00:00Z" ${packed}
+    WORKING_DIRECTORY ${SITE} COMMAND_ERROR_IS_FATAL ANY)

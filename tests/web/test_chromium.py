@@ -1,0 +1,214 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The site in Debian's Chromium, headless, over the DevTools protocol: it loads without
+errors, draws the window at its size in the middle of the page, answers real clicks and keys
+with the reports (read back by OCR from screenshots and from Chromium's accessibility tree),
+tells a screen reader what the desktop program tells one, and says in Bulgarian when the
+program can't be had."""
+
+import argparse
+import os
+import sys
+import unittest
+
+from PIL import ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browsers import Chromium, wait_until  # noqa: E402
+from page import (GULF_LIST, LAST_GULF, OCEAN_AT, OCEANS, ORIGIN, REPORT_BOX, SIZE,  # noqa: E402
+                  TITLE, WindowChecks, ocr, region, report_text)
+from static_host import Site  # noqa: E402
+
+SITE = SHOTS = None
+
+
+class ChromiumTest(unittest.TestCase, WindowChecks):
+    missing = ()
+    scripts = ()
+
+    def setUp(self):
+        self.site = Site(SITE, missing=self.missing)
+        self.addCleanup(self.site.close)
+        self.browser = Chromium(scripts=self.scripts)
+        self.addCleanup(self.browser.close)
+        self.browser.navigate(self.site.url)
+
+
+class LoadTest(ChromiumTest):
+    def test_loads_and_draws_the_window(self):
+        self.wait_for_window()
+        self.browser.pump(0.5)
+        self.assertEqual(self.browser.console_errors(), [])
+        # The program came compressed, as a static host sends precompressed files.
+        self.assertIn(self.site.encodings["ocean-gulfs.wasm"], ("gzip", "br"))
+        self.assertEqual(self.browser.evaluate("document.title"), TITLE)
+        self.assertEqual(self.browser.evaluate("document.querySelector('h1').textContent"), TITLE)
+        # Qt's screen is the window's client area, in the middle of the page.
+        rect = self.browser.evaluate(
+            "(r => [r.x, r.y, r.width, r.height])("
+            "document.getElementById('screen').getBoundingClientRect())")
+        self.assertEqual(rect, [*ORIGIN, *SIZE])
+        window = self.browser.evaluate(
+            "(r => [r.x, r.y, r.width, r.height])(document.getElementById('qt-shadow-container')"
+            ".shadowRoot.querySelector('.qt-window').getBoundingClientRect())")
+        self.assertEqual(window, [*ORIGIN, *SIZE])
+        self.assertTrue(self.browser.evaluate("document.getElementById('status').hidden"))
+        page, window = self.window_shot("start", SHOTS)
+        self.assertWindowDrawn(page, window)
+        # The caret stands before the first letter, so OCR may misread that one.
+        self.assertIn("се реализира проект", " ".join(ocr(region(window, REPORT_BOX))))
+
+    def test_ocean_clicks(self):
+        self.wait_for_window()
+        for k in (3, 0, 2, 1):
+            self.click_window(*OCEAN_AT[k])
+            window = self.wait_for_report(k, "ocean-%d" % k, SHOTS)
+            # The list went to the ocean's last gulf and shows it.
+            self.assertListShows(window, LAST_GULF[k])
+
+    def test_gulf_clicks(self):
+        self.wait_for_window()
+        row = self.row_height()
+        # Аденски (Indian), then Бантри (Atlantic), as the list shows them at start.
+        for gulf_row, ocean in ((0, 1), (5, 0)):
+            self.click_window(GULF_LIST[0] + 40, GULF_LIST[1] + 2 + row * gulf_row + row // 2)
+            self.wait_for_report(ocean, "gulf-%d" % gulf_row, SHOTS)
+
+    def row_height(self):
+        """The gulf list's row height, from where its rows' texts stand in the window."""
+        _, window = self.window_shot("rows", SHOTS)
+        x, y, w, h = GULF_LIST
+        inked = [r for r in range(y + 2, y + h - 2)
+                 if any(sum(window.getpixel((c, r))) < 200 for c in range(x + 4, x + w - 20))]
+        starts = [r for r in inked if r - 1 not in inked]
+        self.assertGreaterEqual(len(starts), 5, starts)
+        return round((starts[4] - starts[0]) / 4)
+
+    def test_keyboard(self):
+        self.wait_for_window()
+        b = self.browser
+        b.key("Tab")                                   # report box -> ocean buttons
+        b.key("ArrowDown")                             # the next ocean: Индийски
+        self.wait_for_report(1, "key-down", SHOTS)
+        b.key("Tab", "End")                            # gulf list, last gulf: Чесапийк
+        self.wait_for_report(0, "key-end", SHOTS)
+        b.key("Home")                                  # Аденски
+        self.wait_for_report(1, "key-home", SHOTS)
+        b.key("Tab", "Tab", "ArrowUp")                 # round to Индийски, up: Атлантически
+        self.wait_for_report(0, "key-round", SHOTS)
+        b.key("ArrowUp")                               # up again wraps round: Тихи
+        window = self.wait_for_report(3, "key-wrap", SHOTS)
+        self.assertListShows(window, "Тонкин")
+        b.key("Tab", "Home", "х")                      # type-ahead: Хъдсън
+        self.wait_for_report(2, "key-typed", SHOTS)
+
+    def test_report_box_is_read_only(self):
+        self.wait_for_window()
+        self.click_window(*OCEAN_AT[2])
+        before = self.wait_for_report(2, "read-only-before", SHOTS)
+        self.click_window(REPORT_BOX[0] + 100, REPORT_BOX[1] + 60)
+        self.browser.key("Delete", "Backspace", "Enter", "я", "a", " ")
+        self.browser.key("x", modifiers=2)             # Ctrl+X
+        self.browser.key("v", modifiers=2)             # Ctrl+V
+        # Back to the ocean buttons, so that no caret is drawn: the box is as it was.
+        self.browser.key("Tab")
+        self.browser.pump(0.5)
+        _, after = self.window_shot("read-only-after", SHOTS)
+        self.assertIsNone(ImageChops.difference(region(after, REPORT_BOX),
+                                                region(before, REPORT_BOX)).getbbox())
+
+    def test_copy_to_the_clipboard(self):
+        self.wait_for_window()
+        self.browser.send("Browser.grantPermissions", origin=self.site.url.rstrip("/"),
+                          permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+        self.click_window(*OCEAN_AT[2])
+        self.wait_for_report(2, "copy", SHOTS)
+        self.click_window(REPORT_BOX[0] + 100, REPORT_BOX[1] + 60)
+        self.browser.key("a", modifiers=2)                       # Ctrl+A
+        self.browser.key("c", modifiers=2, commands=["copy"])    # Ctrl+C
+        copied = wait_until(lambda: self.browser.evaluate("navigator.clipboard.readText()"),
+                            what="the report on the browser's clipboard")
+        self.assertEqual(copied.replace("\r\n", "\n"), report_text(2))
+
+
+class AccessibilityTest(ChromiumTest):
+    """What a screen reader in the browser is told, read from Chromium's accessibility tree."""
+
+    def nodes(self):
+        nodes = [n for n in self.browser.ax_nodes() if not n.get("ignored")]
+
+        def value(node, key):
+            return node.get(key, {}).get("value")
+
+        def props(node):
+            return {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+        return [(value(n, "role"), value(n, "name"), value(n, "value"), props(n)) for n in nodes]
+
+    def find(self, role, name=None):
+        return [n for n in self.nodes() if n[0] == role and (name is None or n[1] == name)]
+
+    def test_names_roles_states_and_text(self):
+        self.wait_for_window()
+        find = self.find
+        wait_until(lambda: find("radio"), timeout=20, what="the ocean buttons in the tree")
+        # The window is a landmark named by its title.
+        self.assertTrue(find("region", TITLE), self.nodes())
+        self.assertTrue(find("group", "Океан") or find("radiogroup", "Океан"), self.nodes())
+        self.assertEqual([n[1] for n in find("radio")], OCEANS)
+        self.assertEqual([n[3].get("checked") for n in find("radio")], ["false"] * 4)
+        gulfs = find("listbox", "Име на залив") or find("list", "Име на залив")
+        self.assertEqual(len(gulfs), 1, self.nodes())
+        items = find("option") or find("listitem")
+        self.assertEqual(len(items), 33)
+        self.assertEqual((items[0][1], items[32][1]), ("Аденски", "Чесапийк"))
+        box = find("textbox", "Справка за океана")
+        self.assertEqual(len(box), 1, self.nodes())
+        self.assertTrue(box[0][3].get("readonly"))
+
+        self.click_window(*OCEAN_AT[2])
+        wait_until(lambda: [n[3].get("checked") for n in find("radio")] ==
+                   ["false", "false", "true", "false"], what="Северен ледовит checked")
+        wait_until(lambda: [n[1] for n in find("option") + find("listitem")
+                            if n[3].get("selected")] == ["Хъдсън"], what="Хъдсън selected")
+        wait_until(lambda: (find("textbox", "Справка за океана")[0][2] or "")
+                   .replace("\r\n", "\n") == report_text(2), what="the Arctic report's text")
+
+
+class WrongTurnTest(ChromiumTest):
+    """A host that lacks the program's code: the page says so in Bulgarian."""
+    missing = ("ocean-gulfs.wasm",)
+
+    def test_missing_wasm_shows_the_message(self):
+        message = wait_until(lambda: self.browser.evaluate(
+            "document.getElementById('status').classList.contains('failed') && "
+            "document.getElementById('message').textContent"), timeout=30,
+            what="the failure message")
+        self.assertIn("Програмата не можа да се изтегли", message)
+        self.assertIn("404", message)
+        self.assertFalse(self.browser.evaluate("document.getElementById('status').hidden"))
+        page, _ = self.window_shot("missing-wasm", SHOTS)
+        lines = " ".join(ocr(page.crop((ORIGIN[0], ORIGIN[1], ORIGIN[0] + SIZE[0],
+                                        ORIGIN[1] + SIZE[1]))))
+        self.assertIn("не можа да се изтегли", lines)
+
+
+class NoWebAssemblyTest(ChromiumTest):
+    """A browser without WebAssembly: the page says so in Bulgarian."""
+    scripts = ("delete window.WebAssembly;",)
+
+    def test_message(self):
+        message = wait_until(lambda: self.browser.evaluate(
+            "document.getElementById('status').classList.contains('failed') && "
+            "document.getElementById('message').textContent"), timeout=30,
+            what="the failure message")
+        self.assertIn("липсва му WebAssembly", message)
+        self.assertNotIn("ocean-gulfs.wasm", self.site.sent)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True, help="the folder with index.html")
+    parser.add_argument("--shots", required=True, help="folder for the screenshots")
+    args, rest = parser.parse_known_args()
+    SITE, SHOTS = args.site, args.shots
+    os.makedirs(SHOTS, exist_ok=True)
+    unittest.main(argv=[sys.argv[0], "-v", *rest])

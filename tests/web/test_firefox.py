@@ -1,0 +1,60 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The site in Debian's Firefox ESR, headless, over WebDriver BiDi: it loads, draws the window
+at its size in the middle of the page, and a real click writes its report (read back by OCR);
+a host that lacks the program's code gets the Bulgarian message."""
+
+import argparse
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browsers import Firefox, wait_until  # noqa: E402
+from page import GULF_LIST, LAST_GULF, OCEAN_AT, ORIGIN, SIZE, TITLE, WindowChecks, ocr, region  # noqa: E402
+from static_host import Site  # noqa: E402
+
+SITE = SHOTS = None
+
+
+class FirefoxTest(unittest.TestCase, WindowChecks):
+    def open(self, missing=()):
+        self.site = Site(SITE, missing=missing)
+        self.addCleanup(self.site.close)
+        self.browser = Firefox()
+        self.addCleanup(self.browser.close)
+        self.browser.navigate(self.site.url)
+
+    def test_loads_draws_and_answers_a_click(self):
+        self.open()
+        self.wait_for_window()
+        self.assertEqual(self.browser.evaluate("document.title"), TITLE)
+        rect = self.browser.evaluate(
+            "(r => [r.x, r.y, r.width, r.height])("
+            "document.getElementById('screen').getBoundingClientRect())")
+        self.assertEqual(rect, [*ORIGIN, *SIZE])
+        page, window = self.window_shot("firefox-start", SHOTS)
+        self.assertWindowDrawn(page, window)
+        self.click_window(*OCEAN_AT[3])
+        window = self.wait_for_report(3, "firefox-pacific", SHOTS)
+        self.assertListShows(window, LAST_GULF[3])
+        self.browser.pump(0.5)
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_missing_wasm_shows_the_message(self):
+        self.open(missing=("ocean-gulfs.wasm",))
+        message = wait_until(lambda: self.browser.evaluate(
+            "document.getElementById('status').classList.contains('failed') && "
+            "document.getElementById('message').textContent"), timeout=30,
+            what="the failure message")
+        self.assertIn("Програмата не можа да се изтегли", message)
+        self.assertIn("404", message)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True, help="the folder with index.html")
+    parser.add_argument("--shots", required=True, help="folder for the screenshots")
+    args, rest = parser.parse_known_args()
+    SITE, SHOTS = args.site, args.shots
+    os.makedirs(SHOTS, exist_ok=True)
+    unittest.main(argv=[sys.argv[0], "-v", *rest])
