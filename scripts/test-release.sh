@@ -48,6 +48,7 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 1
 fi
 
+# Outside the namespace yet: enter it. (Inside, the script runs again as PID 1.)
 if [ "${OCEAN_GULFS_RELEASE_NAMESPACE:-}" != "$$" ]; then
     bash "$here/scripts/deps.sh" release
     # PID 1 of the new PID namespace is this script again: when it ends, the kernel ends
