@@ -48,13 +48,15 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 1
 fi
 
+# Outside the namespace yet: enter it. (Inside, the script runs again as PID 1.)
 if [ "${OCEAN_GULFS_RELEASE_NAMESPACE:-}" != "$$" ]; then
     bash "$here/scripts/deps.sh" release
     # PID 1 of the new PID namespace is this script again: when it ends, the kernel ends
-    # whatever is left in the namespace. Private propagation keeps every mount in it.
+    # whatever is left in the namespace. Private propagation keeps every mount in it. Should
+    # unshare itself be killed, the script is told to end (and clean up) too.
     again=("$release")
     for dir in "${outs[@]}"; do again+=(--out "$dir"); done
-    exec unshare --mount --pid --fork --mount-proc --propagation private \
+    exec unshare --mount --pid --fork --kill-child=TERM --mount-proc --propagation private \
         env OCEAN_GULFS_RELEASE_NAMESPACE=1 bash "$here/scripts/test-release.sh" "${again[@]}" -- "${command[@]}"
 fi
 
@@ -119,7 +121,13 @@ bind tmpfs "$root/tmp" -t tmpfs
 bind tmpfs "$root/dev/shm" -t tmpfs
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
+# Each command in the root runs in the background while the script waits for it: a signal
+# (unshare's, Ctrl+C) then ends the wait at once and the clean-up runs.
 in_root() {
+    in_root_now "$@" &
+    wait $!
+}
+in_root_now() {
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
         ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \

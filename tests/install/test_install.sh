@@ -34,19 +34,14 @@ check "copyright names the licence" grep -q '^License: GPL-3.0-or-later$' \
 
 echo "--- desktop-file-validate"
 check "desktop file valid" desktop-file-validate "$work/root/usr/share/applications/$id.desktop"
-# The homepage is the publisher's address. A build with none set has no homepage, which
-# AppStream 1.0 warns of (url-homepage-missing); that warning, and no other, is allowed then.
+# Every build names a homepage (the publisher's address, or a placeholder), so the metainfo
+# passes with no warning, as Debian's lintian asks of the package.
 validate() { # what, appstreamcli arguments...
     local what=$1 output status=0
     shift
     output=$(appstreamcli "$@" 2>&1) || status=$?
     echo "$output"
-    if grep -q '<url type="homepage">' "$metainfo" || [ "$status" -eq 0 ]; then
-        check "$what" test "$status" -eq 0
-    else
-        check "$what (only the homepage missing)" \
-            test -z "$(grep -E '^W:|^E:' <<<"$output" | grep -v 'url-homepage-missing')"
-    fi
+    check "$what" test "$status" -eq 0
 }
 metainfo=$work/root/usr/share/metainfo/$id.metainfo.xml
 echo "--- appstreamcli validate --no-net"
@@ -56,15 +51,16 @@ validate "installed tree valid" validate-tree --no-net "$work/root"
 check "metainfo names the licence" grep -q '<project_license>GPL-3.0-or-later</project_license>' \
     "$metainfo"
 
-# With a publisher's address, the metainfo passes as it is, homepage and all.
+check "metainfo names a homepage" grep -q '<url type="homepage">https://' "$metainfo"
+# With a publisher's address, that is the homepage.
 source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
 cmake -S "$source_dir" -B "$work/published" -G Ninja -DBUILD_TESTING=OFF \
-    -DOCEAN_GULFS_PUBLISHER_URL=https://example.org >/dev/null
+    -DOCEAN_GULFS_PUBLISHER_URL=https://school.example >/dev/null
 echo "--- appstreamcli validate --no-net, with a publisher's address"
 check "published metainfo valid" appstreamcli validate --no-net \
     "$work/published/data/$id.metainfo.xml"
 check "published metainfo has its homepage" \
-    grep -q '<url type="homepage">https://example.org</url>' "$work/published/data/$id.metainfo.xml"
+    grep -q '<url type="homepage">https://school.example</url>' "$work/published/data/$id.metainfo.xml"
 
 # The manual pages, English and Bulgarian, as man shows them: without a warning from groff.
 for page in man/man1 man/bg/man1; do

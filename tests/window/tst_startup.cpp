@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList handled;
@@ -49,7 +51,7 @@ void TestStartup::messagesGoBackToTheHandlerBefore()
     }
     qInfo("guard gone");
     const QStringList expected =
-        released ? QStringList{u"started"_qs, u"guard gone"_qs} : QStringList{u"guard gone"_qs};
+        released ? QStringList{u"started"_s, u"guard gone"_s} : QStringList{u"guard gone"_s};
     QCOMPARE(handled, expected);
     QVERIFY(qInstallMessageHandler(before) == &outerHandler);
 }
