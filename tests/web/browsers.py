@@ -270,6 +270,20 @@ class Firefox(_Browser):
                         {"type": "pointerUp", "button": 0}]}])
 
 
+    # WebDriver's codes for the keys the tests press.
+    KEYS = {"Tab": "\ue004", "ArrowUp": "\ue013", "ArrowDown": "\ue015", "Home": "\ue011",
+            "End": "\ue010"}
+
+    def key(self, *keys):
+        """Presses and releases each key: a DOM key name or one character."""
+        actions = []
+        for key in keys:
+            value = self.KEYS.get(key, key)
+            actions += [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]
+        self.send("input.performActions", context=self.context,
+                  actions=[{"type": "key", "id": "keyboard", "actions": actions}])
+
+
 def _bidi_value(remote):
     kind = remote.get("type")
     if kind in ("undefined", "null"):
