@@ -18,6 +18,10 @@ if [ -n "$version" ] && [ "${version%%.*}" -lt 13 ]; then
     exec "${sudo[@]}" bash scripts/test-release.sh trixie --out build/web -- bash scripts/web.sh
 fi
 bash scripts/deps.sh web
+# The files built into the program carry this date, not their own, so that the same sources
+# give the same site.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
+export SOURCE_DATE_EPOCH
 OCEAN_GULFS_WEB_QT=$(bash scripts/web-qt.sh | tail -1)
 export OCEAN_GULFS_WEB_QT
 echo "=== web (Qt: $OCEAN_GULFS_WEB_QT)"

@@ -2,7 +2,7 @@
 """The web build's figures beside an empty Qt window built with the same Qt and loaded by the
 same page: the bytes a browser downloads (as a static host sends the precompressed files) and
 the time from navigation to the window's first painted frame, medians of fresh, cold loads in
-headless Chromium. Prints; never fails on a figure.
+headless Chromium, the two alternated. Prints; never fails on a figure.
 Usage: bench_web.py PROGRAM_SITE EMPTY_WINDOW_SITE [RUNS]"""
 
 import os
@@ -39,11 +39,14 @@ def load(site_dir):
 def main():
     program, empty = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 9
-    figures = {}
-    for name, site in (("program", program), ("empty window", empty)):
-        results = [load(site) for _ in range(runs)]
-        figures[name] = (statistics.median(r[0] for r in results),
-                         statistics.median(r[1] for r in results), results[0][2])
+    sites = {"program": program, "empty window": empty}
+    # Alternated, so that what else the machine does weighs on both alike.
+    results = {name: [] for name in sites}
+    for _ in range(runs):
+        for name, site in sites.items():
+            results[name].append(load(site))
+    figures = {name: (statistics.median(r[0] for r in rs), statistics.median(r[1] for r in rs),
+                      rs[0][2]) for name, rs in results.items()}
     for name, (ms, sent, encodings) in figures.items():
         print("%-13s first frame %7.1f ms   downloaded %9d bytes (%.2f MiB)   encodings %s"
               % (name, ms, sent, sent / 2**20, encodings))

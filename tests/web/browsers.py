@@ -177,11 +177,12 @@ class Chromium(_Browser):
         data = self.send("Page.captureScreenshot", format="png")["data"]
         return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
 
-    def click(self, x, y):
+    def click(self, x, y, button="left"):
         self.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
         for kind in ("mousePressed", "mouseReleased"):
-            self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
-                      buttons=1 if kind == "mousePressed" else 0, clickCount=1)
+            self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,
+                      buttons={"left": 1, "right": 2}[button] if kind == "mousePressed" else 0,
+                      clickCount=1)
 
     def key(self, *keys, modifiers=0, commands=()):
         """Presses and releases each key: a DOM key name or one character. `commands` are the
@@ -267,6 +268,20 @@ class Firefox(_Browser):
             "actions": [{"type": "pointerMove", "x": int(x), "y": int(y)},
                         {"type": "pointerDown", "button": 0},
                         {"type": "pointerUp", "button": 0}]}])
+
+
+    # WebDriver's codes for the keys the tests press.
+    KEYS = {"Tab": "\ue004", "ArrowUp": "\ue013", "ArrowDown": "\ue015", "Home": "\ue011",
+            "End": "\ue010"}
+
+    def key(self, *keys):
+        """Presses and releases each key: a DOM key name or one character."""
+        actions = []
+        for key in keys:
+            value = self.KEYS.get(key, key)
+            actions += [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]
+        self.send("input.performActions", context=self.context,
+                  actions=[{"type": "key", "id": "keyboard", "actions": actions}])
 
 
 def _bidi_value(remote):

@@ -129,6 +129,22 @@ class LoadTest(ChromiumTest):
                             what="the report on the browser's clipboard")
         self.assertEqual(copied.replace("\r\n", "\n"), report_text(2))
 
+    def test_context_menu_is_bulgarian(self):
+        # Qt's own texts are built into the program, as the page can load no translations.
+        self.wait_for_window()
+        x, y = REPORT_BOX[0] + 100, REPORT_BOX[1] + 60
+        self.browser.click(ORIGIN[0] + x, ORIGIN[1] + y, button="right")
+
+        def menu():
+            page, _ = self.window_shot("context-menu", SHOTS)
+            words = " ".join(ocr(page.crop((ORIGIN[0] + x, ORIGIN[1] + y,
+                                            ORIGIN[0] + x + 260, ORIGIN[1] + y + 200))))
+            return words if "Избиране на всичко" in words else None
+        # Select All, in Bulgarian; Copy stands greyed above it with nothing selected yet.
+        words = wait_until(menu, timeout=20, what="the context menu", step=0.3)
+        self.assertNotIn("Select", words)
+        self.browser.key("Escape")
+
 
 class AccessibilityTest(ChromiumTest):
     """What a screen reader in the browser is told, read from Chromium's accessibility tree."""

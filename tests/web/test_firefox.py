@@ -40,6 +40,17 @@ class FirefoxTest(unittest.TestCase, WindowChecks):
         self.browser.pump(0.5)
         self.assertEqual(self.browser.console_errors(), [])
 
+    def test_keyboard(self):
+        self.open()
+        self.wait_for_window()
+        self.browser.key("Tab", "ArrowDown")      # report box -> oceans, the next: Индийски
+        self.wait_for_report(1, "firefox-key-down", SHOTS)
+        self.browser.key("Tab", "End")            # gulf list, last gulf: Чесапийк
+        window = self.wait_for_report(0, "firefox-key-end", SHOTS)
+        self.assertListShows(window, "Чесапийк")
+        self.browser.key("Home")                  # Аденски
+        self.wait_for_report(1, "firefox-key-home", SHOTS)
+
     def test_missing_wasm_shows_the_message(self):
         self.open(missing=("ocean-gulfs.wasm",))
         message = wait_until(lambda: self.browser.evaluate(
