@@ -15,10 +15,10 @@ test=(xvfb xdotool xclip imagemagick python3 python3-pyatspi python3-xlib python
       desktop-file-utils appstream dpkg-dev file lintian qt6-base-private-dev)
 
 # The Windows build: the cross compiler, Debian's qt6-base source unpacked and built, the
-# installer's compiler, and Wine to test with.
+# installer's and the MSI's tools, git and xz for the source archive, and Wine to test with.
 windows=("${qt[@]}" g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
-         dpkg-dev nsis zip unzip wine wine64 xvfb xdotool imagemagick icoutils
-         tesseract-ocr tesseract-ocr-bul python3 python3-xlib python3-pil)
+         dpkg-dev nsis wixl msitools git xz-utils zip unzip wine wine64 xvfb xdotool
+         imagemagick icoutils tesseract-ocr tesseract-ocr-bul python3 python3-xlib python3-pil)
 
 # The web build: emscripten and Debian's qt6-base source built with it, the font it embeds,
 # the site's compressors, and the browsers and tools its tests drive them with.

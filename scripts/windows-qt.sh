@@ -3,6 +3,10 @@
 # Cross-builds a static Qt for 64-bit Windows from Debian's own qt6-base source (the same
 # version as the host's Qt, whose moc, uic and rcc it uses) and caches it outside the tree.
 # Prints the install prefix on its last line. Reuses a cached build with the same key.
+# The cache keeps, beside the build, the Debian source files exactly as fetched (source/,
+# for the program's source archive) and which Qt source files went into each object Qt
+# installed (notices/, from which the exe's third-party notices are written).
+# In an unpacked source archive, the Qt source comes from its qt6-base/ folder instead.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -11,6 +15,8 @@ upstream=${version%%+*}
 upstream=${upstream%%-*}
 
 # Every option that changes the result is in this list, and the list is in the cache key.
+# (Qt 6.4's Windows platform plugin builds neither without OpenGL nor without the Direct2D
+# plugin, whose DirectWrite font code it uses: both stay, though the program uses neither.)
 options=(
     -DBUILD_SHARED_LIBS=OFF
     -DCMAKE_BUILD_TYPE=Release
@@ -25,8 +31,10 @@ options=(
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_freetype=OFF -DFEATURE_system_libpng=OFF -DFEATURE_system_doubleconversion=OFF
 )
-key=$( (echo "$version"; printf '%s\n' "${options[@]}"; cat "$here/cmake/mingw-w64-x86_64.cmake") \
-       | sha256sum | cut -c1-12)
+# What the cache holds besides Qt (source/, notices/): a new layout is a new key.
+layout=2
+key=$( (echo "$version"; echo "layout $layout"; printf '%s\n' "${options[@]}"
+        cat "$here/cmake/mingw-w64-x86_64.cmake") | sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/ocean-gulfs
 prefix=$cache/qt-$upstream-mingw-static-$key
 
@@ -38,28 +46,49 @@ fi
 
 work=$cache/qt-build-$key
 rm -rf "$work" "$prefix"
-mkdir -p "$work/lists/partial"
+mkdir -p "$work/fetched"
 cd "$work"
 
-# A private source list for this one fetch; the system's sources stay as they are.
-archive=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)
-archive=${archive:-http://deb.debian.org/debian}
-suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-echo "deb-src $archive $suite main" > sources.list
-# Lists and cache of its own too, so that it needs no root.
-mkdir -p "$work/cache/archives/partial"
-apt_private=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
-             -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache")
-[ "$(id -u)" -ne 0 ] || apt_private+=(-o APT::Sandbox::User=root)
-apt-get "${apt_private[@]}" update -q >&2
-if ! apt-get "${apt_private[@]}" source --download-only "qt6-base=$version" >&2; then
-    echo "$0: $archive has no qt6-base $version source, the version of this machine's" \
-         "qt6-base-dev; bring the machine up to date (apt-get upgrade) and run this again" >&2
-    exit 1
+dsc=qt6-base_${version#*:}.dsc
+if [ -f "$here/qt6-base/$dsc" ]; then
+    echo "Qt source: $here/qt6-base" >&2
+    cp "$here"/qt6-base/qt6-base_* fetched/
+else
+    # A private source list for this one fetch, with a deb-src line for each archive and suite
+    # the system installs from (the release, -updates, -security): the installed qt6-base-dev
+    # may come from any of them. Lists and cache of its own too, so that it needs no root.
+    mkdir -p apt/lists/partial apt/cache/archives/partial apt/sources.list.d
+    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$list" ] && sed -n 's/^deb\([[:space:]]\)/deb-src\1/p' "$list"
+    done > apt/sources.list
+    for list in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$list" ] && sed 's/^Types:.*/Types: deb-src/' "$list" \
+            > "apt/sources.list.d/$(basename "$list")"
+    done
+    apt_private=(-o Dir::Etc::SourceList="$work/apt/sources.list"
+                 -o Dir::Etc::SourceParts="$work/apt/sources.list.d"
+                 -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache")
+    [ "$(id -u)" -ne 0 ] || apt_private+=(-o APT::Sandbox::User=root)
+    apt-get "${apt_private[@]}" update -q >&2
+    if ! (cd fetched && apt-get "${apt_private[@]}" source --download-only "qt6-base=$version" >&2)
+    then
+        offered=$(apt-cache "${apt_private[@]}" showsrc qt6-base 2>/dev/null \
+                  | sed -n 's/^Version: //p' | sort -u | tr '\n' ' ')
+        echo "$0: this machine has qt6-base-dev $version, whose source none of its apt" \
+             "archives offers (they offer qt6-base ${offered:-in no version})." >&2
+        if [ -n "$offered" ]; then
+            echo "Bring Qt up to the archive's version (apt-get update; apt-get install" \
+                 "--only-upgrade qt6-base-dev) and run this again." >&2
+        else
+            echo "Add the Debian archive this qt6-base-dev came from to apt's sources" \
+                 "(/etc/apt/sources.list.d/) and run this again." >&2
+        fi
+        exit 1
+    fi
 fi
 # apt checked every file against the archive's signed index; the .dsc's own signature
 # would need the maintainers' keyring.
-dpkg-source -x --no-check qt6-base_*.dsc src >&2
+dpkg-source -x --no-check "fetched/$dsc" src >&2
 
 echo "Building static Qt $upstream for Windows in $work (a one-off; about 35 CPU-minutes)" >&2
 cmake -S src -B build -G Ninja \
@@ -70,8 +99,12 @@ cmake -S src -B build -G Ninja \
     "${options[@]}" >build.log 2>&1 || { tail -40 build.log >&2; exit 1; }
 cmake --build build >>build.log 2>&1 || { tail -60 build.log >&2; exit 1; }
 cmake --install build >>build.log 2>&1 || { tail -40 build.log >&2; exit 1; }
-# Qt's licence text goes out with the exe.
+# Qt's licence text goes out with the exe, its source files with the program's source.
 cp src/LICENSES/LGPL-3.0-only.txt "$prefix/"
+mkdir "$prefix/source"
+cp -p fetched/qt6-base_* "$prefix/source/"
+/usr/bin/python3 "$here/packaging/windows/notices.py" origins --source src --build build \
+    --prefix "$prefix" --out "$prefix/notices" >>build.log 2>&1 || { tail -20 build.log >&2; exit 1; }
 touch "$prefix/.complete"
 cd / && rm -rf "$work"
 echo "$prefix"

@@ -32,6 +32,14 @@ void releaseErrorBox()
     }
 }
 
+// Tells the installer and the uninstaller that the program is running, in any user's session
+// (hence Global\), so that they leave its files alone. Windows drops the mutex when the
+// process ends; the handle is meant to live as long as the process.
+void markRunning()
+{
+    CreateMutexW(nullptr, FALSE, L"Global\\ocean-gulfs-running");
+}
+
 } // namespace
 
 // Windows needs no work ahead of the toolkit: its fonts come from the system.
@@ -41,6 +49,7 @@ struct PlatformStart::Work
 
 PlatformStart::PlatformStart()
 {
+    markRunning();
     holdBackToolkitErrorBox();
 }
 

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows exe as a lab PC gets it, under Wine: the file itself (imports, resources), the
 program in a window (real clicks from xdotool, the report read back from screenshots by OCR
-and by comparing pixels), and the installer (silent install, start, silent uninstall)."""
+and by comparing pixels). The installer and the zip: test_installer.py."""
 
 import argparse
 import difflib
@@ -20,7 +20,7 @@ import xserver  # noqa: E402
 from readback import ocr, region  # noqa: E402
 from PIL import Image, ImageChops, ImageOps  # noqa: E402
 
-EXE = SETUP = ZIP = SHOTS = VERSION = None
+EXE = SHOTS = VERSION = None
 
 TITLE = "География - океани, големи заливи"
 # Windows' own DLLs and the API sets that stand for them; nothing of MinGW's or Qt's.
@@ -96,11 +96,6 @@ class ExeFile(unittest.TestCase):
         identity = re.search(r'<assemblyIdentity[^>]*name="OceanGulfs.OceanGulfs"[^>]*>', manifest)
         self.assertIsNotNone(identity, manifest)
         self.assertIn('version="%s.0"' % VERSION, identity.group(0))
-
-    def test_portable_zip(self):
-        listing = run("unzip", "-Z1", ZIP).decode().split()
-        self.assertEqual(sorted(listing),
-                         ["LICENSE.txt", "Qt-LGPL-3.0.txt", "SOURCES.txt", "ocean-gulfs.exe"])
 
 
 def exe_icons():
@@ -327,51 +322,13 @@ class ProgramUnderWine(unittest.TestCase):
         self.assertFalse(holds(english, "This application failed to start"), english)
         self.assertEqual(box.close(), 1)
 
-    def test_installer(self):
-        users_menu = os.path.expanduser("~/.local/share/applications/wine")
-        menu_was_there = os.path.exists(users_menu)
-        self.assertEqual(self.windows.wine(SETUP, "/S").returncode, 0)
-        self.windows.wait()
-        folder = self.windows.drive_c("Program Files", "ocean-gulfs")
-        self.assertEqual(sorted(os.listdir(folder)),
-                         ["LICENSE.txt", "Qt-LGPL-3.0.txt", "SOURCES.txt", "ocean-gulfs.exe",
-                          "uninstall.exe"])
-        shortcut = self.windows.drive_c("ProgramData", "Microsoft", "Windows", "Start Menu",
-                                        "Programs", TITLE + ".lnk")
-        self.assertTrue(os.path.exists(shortcut), shortcut)
-        key = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ocean-gulfs"
-        entry = self.windows.wine("reg", "query", key, stdout=subprocess.PIPE, text=True,
-                                  encoding="utf-8", errors="replace").stdout
-        values = dict(re.findall(r"^\s+(\w+)\s+REG_\w+\s+(.*?)\s*$", entry, re.M))
-        self.assertEqual(values.get("DisplayVersion"), "1.0.0")
-        self.assertEqual(values.get("DisplayIcon"), r"C:\Program Files\ocean-gulfs\ocean-gulfs.exe,0")
-        self.assertEqual(values.get("UninstallString"),
-                         r'"C:\Program Files\ocean-gulfs\uninstall.exe"')
-        for name in ("DisplayName", "Publisher", "QuietUninstallString"):
-            self.assertIn(name, values)
-
-        # The installed program starts and ends as it should.
-        window = self.open(r"C:\Program Files\ocean-gulfs\ocean-gulfs.exe")
-        self.assertEqual(window.size, (464, 392))
-        self.assertEqual(window.close(), 0)
-
-        self.windows.wine(r"C:\Program Files\ocean-gulfs\uninstall.exe", "/S")
-        self.windows.wait()   # the uninstaller goes on from a copy of itself
-        self.assertFalse(os.path.exists(folder))
-        self.assertFalse(os.path.exists(shortcut))
-        self.assertNotEqual(self.windows.wine("reg", "query", key).returncode, 0)
-        # Wine's own desktop integration stayed inside the test's Windows.
-        self.assertEqual(os.path.exists(users_menu), menu_was_there)
-
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
-    parser.add_argument("--setup", required=True)
-    parser.add_argument("--zip", required=True)
     parser.add_argument("--shots", required=True)
     parser.add_argument("--version", required=True)
     args, rest = parser.parse_known_args()
-    EXE, SETUP, ZIP, SHOTS, VERSION = args.exe, args.setup, args.zip, args.shots, args.version
+    EXE, SHOTS, VERSION = args.exe, args.shots, args.version
     os.makedirs(SHOTS, exist_ok=True)
     unittest.main(argv=[sys.argv[0], "-v", *rest])

@@ -10,7 +10,9 @@ Run as a program, it runs one exe in such a Windows and ends with the exe's stat
 it to run the cross-built tests (CMAKE_CROSSCOMPILING_EMULATOR).
 """
 
+import glob
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -68,6 +70,40 @@ class Windows:
     def wait(self):
         """Waits until every Windows process of the prefix has ended."""
         subprocess.run(["wineserver", "-w"], env=self.env, check=False)
+
+    def registry(self, key):
+        """Every key under key (HKLM\\...) and its values, as reg export writes them."""
+        out = os.path.join(self.tmp, "export.reg")
+        if self.wine("reg", "export", key, r"C:\export.reg", "/y").returncode != 0:
+            return {}
+        shutil.move(self.drive_c("export.reg"), out)
+        with open(out, encoding="utf-16") as f:
+            text = f.read()
+        keys, values = {}, None
+        for line in text.splitlines():
+            if line.startswith("[") and line.endswith("]"):
+                values = keys.setdefault(line[1:-1].split("\\", 1)[1], {})
+            elif values is not None and line.startswith('"') and '"=' in line:
+                name, value = line[1:].split('"=', 1)
+                values[name] = (re.sub(r"\\(.)", r"\1", value[1:-1]) if value.startswith('"')
+                                else value)
+        return keys
+
+    def installed(self, name):
+        """The installed-apps entries whose DisplayName is name: key name -> values."""
+        keys = self.registry(r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall")
+        return {key.rsplit("\\", 1)[-1]: values for key, values in keys.items()
+                if values.get("DisplayName") == name}
+
+    def shortcuts(self, users=False):
+        """The shortcuts in the Start menu's programs for all users (or, with users, in any
+        user's own too)."""
+        folders = [self.drive_c("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")]
+        if users:
+            folders += glob.glob(self.drive_c("users", "*", "AppData", "Roaming", "Microsoft",
+                                              "Windows", "Start Menu", "Programs"))
+        return sorted(n for folder in folders if os.path.isdir(folder)
+                      for n in os.listdir(folder) if n.endswith(".lnk"))
 
     def drive_c(self, *parts):
         return os.path.join(self.env["WINEPREFIX"], "drive_c", *parts)

@@ -1,0 +1,256 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The Windows installer and portable zip as a lab gets them, under Wine: silent install, the
+installed program, synchronous silent uninstall; a running program that stops install and
+uninstall (silently with status 3, interactively with a Bulgarian message); installing over
+an older build and again over the same one; the pages a user clicks through."""
+
+import argparse
+import difflib
+import hashlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [here, os.path.join(here, "..")]
+import test_exe  # noqa: E402
+import wine  # noqa: E402
+from PIL import Image  # noqa: E402
+
+SETUP = ZIP = NSI = None
+TITLE = test_exe.TITLE
+EXIT_RUNNING = 3
+FILES = ["LICENSE.txt", "Qt-LGPL-3.0.txt", "SOURCES.txt", "THIRD-PARTY.txt", "ocean-gulfs.exe",
+         "remove.exe", "uninstall.exe"]
+DEFAULT_FOLDER = r"C:\Program Files\ocean-gulfs"
+
+
+class PortableZip(unittest.TestCase):
+    def test_portable_zip(self):
+        listing = test_exe.run("unzip", "-Z1", ZIP).decode().split()
+        self.assertEqual(sorted(listing), ["LICENSE.txt", "Qt-LGPL-3.0.txt", "SOURCES.txt",
+                                           "THIRD-PARTY.txt", "ocean-gulfs.exe"])
+
+
+def reads(text, phrase):
+    """Whether OCR's text holds phrase, a letter or two misread."""
+    n = len(phrase)
+    return any(difflib.SequenceMatcher(None, text[i:i + n], phrase).ratio() >= 0.85
+               for i in range(max(1, len(text) - n + 1)))
+
+
+def split_command(line):
+    """A registered Windows command line: the quoted program, then its arguments."""
+    program, rest = re.match(r'^"([^"]+)"\s*(.*)$', line).groups()
+    return [program, *rest.split()]
+
+
+class Installer(unittest.TestCase):
+    def setUp(self):
+        self.windows = wine.Windows()
+        self.addCleanup(self.windows.stop)
+
+    def open(self, *command):
+        window = test_exe.Window(self.windows, *command)
+        self.addCleanup(window.end)
+        return window
+
+    def unix(self, folder):
+        """The Linux path of a C:\\ folder."""
+        return self.windows.drive_c(*folder[3:].split("\\"))
+
+    def state(self, folder):
+        """Everything an install consists of, to tell whether something changed it."""
+        path = self.unix(folder)
+        files = {}
+        if os.path.isdir(path):
+            for name in os.listdir(path):
+                with open(os.path.join(path, name), "rb") as f:
+                    files[name] = hashlib.sha256(f.read()).hexdigest()
+        return files, self.windows.installed(TITLE), self.windows.shortcuts()
+
+    def install(self, setup, *args):
+        return self.windows.wine(setup, "/S", *args).returncode
+
+    def uninstall_quietly(self):
+        """Runs the registered QuietUninstallString; returns its status."""
+        (values,) = self.windows.installed(TITLE).values()
+        return self.windows.wine(*split_command(values["QuietUninstallString"])).returncode
+
+    def assertGone(self, folder):
+        self.assertFalse(os.path.exists(self.unix(folder)), os.listdir(self.unix(folder))
+                         if os.path.exists(self.unix(folder)) else None)
+        self.assertEqual(self.windows.installed(TITLE), {})
+        self.assertEqual(self.windows.shortcuts(), [])
+        temp = self.windows.drive_c("users", os.listdir(self.windows.drive_c("users"))[0])
+        leftovers = [n for _, _, names in os.walk(temp) for n in names
+                     if n.startswith("ocean-gulfs-remove")]
+        self.assertEqual(leftovers, [])
+
+    def test_silent_install_start_and_synchronous_uninstall(self):
+        users_menu = os.path.expanduser("~/.local/share/applications/wine")
+        menu_was_there = os.path.exists(users_menu)
+        self.assertEqual(self.install(SETUP), 0)
+        self.assertEqual(sorted(os.listdir(self.unix(DEFAULT_FOLDER))), FILES)
+        self.assertEqual(self.windows.shortcuts(), [TITLE + ".lnk"])
+        (values,) = self.windows.installed(TITLE).values()
+        self.assertEqual(values.get("DisplayVersion"), "1.0.0")
+        self.assertEqual(values.get("DisplayIcon"), DEFAULT_FOLDER + r"\ocean-gulfs.exe,0")
+        self.assertEqual(values.get("InstallLocation"), DEFAULT_FOLDER)
+        self.assertEqual(values.get("UninstallString"), f'"{DEFAULT_FOLDER}\\uninstall.exe"')
+        self.assertEqual(values.get("QuietUninstallString"),
+                         f'"{DEFAULT_FOLDER}\\uninstall.exe" /S')
+        self.assertIn("Publisher", values)
+
+        # The installed program starts and ends as it should.
+        window = self.open(DEFAULT_FOLDER + r"\ocean-gulfs.exe")
+        self.assertEqual(window.size, (464, 392))
+        self.assertEqual(window.close(), 0)
+
+        # The registered silent uninstall returns when all is gone: nothing is waited for.
+        self.assertEqual(self.uninstall_quietly(), 0)
+        self.assertGone(DEFAULT_FOLDER)
+        # Wine's own desktop integration stayed inside the test's Windows.
+        self.assertEqual(os.path.exists(users_menu), menu_was_there)
+
+    def message_box(self, proc, name):
+        """Waits for the running-program message, shot and read back; answers Cancel."""
+        text = self.page(proc, name, "Затворете я")
+        self.assertTrue(reads(text, f"Програмата „{TITLE}“ е отворена на този компютър"), text)
+        self.key("Escape")
+        return proc.wait(timeout=60)
+
+    def test_running_program_stops_install_and_uninstall(self):
+        self.assertEqual(self.install(SETUP), 0)
+        window = self.open(DEFAULT_FOLDER + r"\ocean-gulfs.exe")
+        before = self.state(DEFAULT_FOLDER)
+        uninstaller = DEFAULT_FOLDER + r"\uninstall.exe"
+        # Silently: the documented status, and nothing removed or overwritten.
+        self.assertEqual(self.install(SETUP), EXIT_RUNNING)
+        self.assertEqual(self.state(DEFAULT_FOLDER), before)
+        self.assertEqual(self.windows.wine(uninstaller, "/S").returncode, EXIT_RUNNING)
+        self.assertEqual(self.state(DEFAULT_FOLDER), before)
+        # Interactively: the Bulgarian message; Cancel ends it with the same status.
+        self.assertEqual(self.message_box(self.windows.start(SETUP), "setup-running.png"),
+                         EXIT_RUNNING)
+        self.assertEqual(self.message_box(self.windows.start(uninstaller),
+                                          "uninstall-running.png"), EXIT_RUNNING)
+        self.assertEqual(self.state(DEFAULT_FOLDER), before)
+        self.assertEqual(window.close(), 0)
+        self.assertEqual(self.windows.wine(uninstaller, "/S").returncode, 0)
+        self.assertGone(DEFAULT_FOLDER)
+
+    def older_setup(self, tmp):
+        """This installer as an older version, 0.9.0, that also installed OLD-NOTES.txt."""
+        with open(NSI, encoding="utf-8") as f:
+            script = f.read()
+        notes = os.path.join(tmp, "OLD-NOTES.txt")
+        with open(notes, "w") as f:
+            f.write("0.9.0\n")
+        setup = os.path.join(tmp, "ocean-gulfs-0.9.0-setup.exe")
+        for old, new in [('!define VERSION "1.0.0"', '!define VERSION "0.9.0"'),
+                         (f'OutFile "{SETUP}"', f'OutFile "{setup}"'),
+                         ('    WriteUninstaller', f'    File "{notes}"\n    WriteUninstaller'),
+                         ('    Delete "$INSTDIR\\remove.exe"',
+                          '    Delete "$INSTDIR\\OLD-NOTES.txt"\n    Delete "$INSTDIR\\remove.exe"')]:
+            self.assertEqual(script.count(old), 1, old)
+            script = script.replace(old, new)
+        path = os.path.join(tmp, "old.nsi")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(script)
+        subprocess.run([shutil.which("makensis"), "-V1", "-INPUTCHARSET", "UTF8", path],
+                       check=True, cwd=os.path.dirname(NSI))
+        return setup
+
+    def test_installs_over_an_older_build_and_again_in_its_folder(self):
+        folder = r"C:\Училище\Океани и заливи"
+        with tempfile.TemporaryDirectory() as tmp:
+            old = self.older_setup(tmp)
+            # /D= comes last and unquoted: each word an argument, so that Wine quotes none.
+            self.assertEqual(self.install(old, *("/D=" + folder).split(" ")), 0)
+        self.assertIn("OLD-NOTES.txt", os.listdir(self.unix(folder)))
+        (values,) = self.windows.installed(TITLE).values()
+        self.assertEqual(values["DisplayVersion"], "0.9.0")
+
+        for attempt in ("over 0.9.0", "over 1.0.0"):
+            with self.subTest(attempt):
+                self.assertEqual(self.install(SETUP), 0)
+                # In the remembered folder, with only this version's files, one entry, one
+                # shortcut, and nothing in the default folder.
+                self.assertEqual(sorted(os.listdir(self.unix(folder))), FILES)
+                self.assertFalse(os.path.exists(self.unix(DEFAULT_FOLDER)))
+                (values,) = self.windows.installed(TITLE).values()
+                self.assertEqual(values["DisplayVersion"], "1.0.0")
+                self.assertEqual(values["InstallLocation"], folder)
+                self.assertEqual(self.windows.shortcuts(), [TITLE + ".lnk"])
+        window = self.open(folder + r"\ocean-gulfs.exe")
+        self.assertEqual(window.close(), 0)
+        self.assertEqual(self.uninstall_quietly(), 0)
+        self.assertGone(folder)
+        self.assertEqual(os.listdir(self.windows.drive_c("Училище")), [])
+
+    def page(self, proc, name, expected):
+        """Waits for the screen to read `expected` while proc runs; returns the text read."""
+        deadline = time.monotonic() + 60
+        text = ""
+        while time.monotonic() < deadline:
+            time.sleep(1)
+            path = os.path.join(test_exe.SHOTS, name)
+            subprocess.run(["import", "-window", "root", path], check=True,
+                           env=dict(os.environ, DISPLAY=self.windows.display))
+            text = " ".join(test_exe.ocr(Image.open(path).convert("RGB")))
+            if reads(text, expected):
+                return text
+            self.assertIsNone(proc.poll(), "it ended first")
+        self.fail(f"no page with {expected!r}: {text}")
+
+    def key(self, name):
+        subprocess.run(["xdotool", "key", name], check=True,
+                       env=dict(os.environ, DISPLAY=self.windows.display))
+
+    def test_pages_show_their_whole_texts_and_the_finish_page_starts_the_program(self):
+        proc = self.windows.start(SETUP)
+        licence = self.page(proc, "setup-licence.png", "Лицензът ви дава правото да ползвате")
+        self.assertIn("Напред >", licence)
+        self.assertTrue(reads(licence, "не е нужно да го приемате. Натиснете „Напред“, за да продължите."),
+                        licence)
+        self.assertNotIn("Съгласен", licence)
+        self.key("Return")
+        self.page(proc, "setup-folder.png", "Инсталиране")
+        self.key("Return")
+        finish = self.page(proc, "setup-finish.png", "за да затворите Съветника")
+        # The heading's three lines, its last one whole.
+        self.assertTrue(reads(finish, "Съветника за инсталиране на География - океани, големи заливи"),
+                        finish)
+        self.key("Return")
+        self.assertEqual(proc.wait(timeout=60), 0)
+        # Started through the shell. (Wine has no administrator rights to drop, so that the
+        # program runs as the user and not as the installer can't be told apart here.)
+        display = dict(os.environ, DISPLAY=self.windows.display)
+        deadline = time.monotonic() + 60
+        found = []
+        while not found and time.monotonic() < deadline:
+            time.sleep(0.5)
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"],
+                                   capture_output=True, text=True, env=display).stdout.split()
+        self.assertTrue(found, "the finish page started no program")
+        from Xlib import display as xdisplay
+        d = xdisplay.Display(self.windows.display)
+        test_exe.xserver.close_window(d, int(found[0]))
+        d.close()
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--setup", required=True)
+    parser.add_argument("--zip", required=True)
+    parser.add_argument("--nsi", required=True)
+    parser.add_argument("--shots", required=True)
+    args, rest = parser.parse_known_args()
+    SETUP, ZIP, NSI, test_exe.SHOTS = args.setup, args.zip, args.nsi, args.shots
+    os.makedirs(test_exe.SHOTS, exist_ok=True)
+    unittest.main(argv=[sys.argv[0], "-v", *rest])

@@ -1,0 +1,132 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The MSI as Group Policy and Intune deploy it, under Wine's msiexec: a silent install with
+its Bulgarian shortcut and installed-apps entry, the installed program answering a click, a
+major upgrade from an older version, and a silent removal that leaves nothing."""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import uuid
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [here, os.path.join(here, "..")]
+import test_exe  # noqa: E402
+import wine  # noqa: E402
+from PIL import ImageChops  # noqa: E402
+
+ARGS = None
+TITLE = test_exe.TITLE
+FOLDER = ("Program Files", "ocean-gulfs")
+FILES = ["LICENSE.txt", "Qt-LGPL-3.0.txt", "SOURCES.txt", "THIRD-PARTY.txt", "ocean-gulfs.exe"]
+
+
+class Msi(unittest.TestCase):
+    def setUp(self):
+        self.windows = wine.Windows()
+        self.addCleanup(self.windows.stop)
+
+    def msiexec(self, *args):
+        return self.windows.wine("msiexec", *args).returncode
+
+    def assertInstalled(self, version, files=FILES):
+        self.assertEqual(sorted(os.listdir(self.windows.drive_c(*FOLDER))), files)
+        # (Wine's msiexec puts it in the installing user's Start menu, Windows in all users'.)
+        self.assertEqual(self.windows.shortcuts(users=True), [TITLE + ".lnk"])
+        (values,) = self.windows.installed(TITLE).values()
+        self.assertEqual(values.get("DisplayVersion"), version)
+        self.assertEqual(values.get("Publisher"), ARGS.publisher)
+        # The installed apps' icon: Windows Installer keeps it with the product.
+        (product,) = [v for v in self.windows.registry(
+            r"HKLM\Software\Classes\Installer\Products").values()
+            if v.get("ProductName") == TITLE]
+        icon = product.get("ProductIcon", "")
+        self.assertTrue(icon.lower().endswith(".ico"), product)
+        self.assertTrue(os.path.isfile(self.windows.drive_c(*icon[3:].split("\\"))), icon)
+
+    def assertRemoved(self):
+        self.assertFalse(os.path.exists(self.windows.drive_c(*FOLDER)))
+        self.assertEqual(self.windows.shortcuts(users=True), [])
+        self.assertEqual(self.windows.installed(TITLE), {})
+        self.assertEqual(self.windows.registry(r"HKLM\Software\ocean-gulfs"), {})
+
+    def test_per_machine_with_its_bulgarian_names(self):
+        tables = {}
+        for table in ("Property", "Shortcut", "_ForceCodepage"):
+            tables[table] = subprocess.run(["msiinfo", "export", ARGS.msi, table], check=True,
+                                           capture_output=True, text=True).stdout
+        self.assertRegex(tables["Property"], r"(?m)^ALLUSERS\t1$")
+        self.assertRegex(tables["Property"], rf"(?m)^ProductName\t{TITLE}$")
+        self.assertIn(f"\t{TITLE}\t", tables["Shortcut"])
+        self.assertRegex(tables["_ForceCodepage"], r"(?m)^1251\t_ForceCodepage")
+        summary = subprocess.run(["msiinfo", "suminfo", ARGS.msi], check=True,
+                                 capture_output=True, text=True).stdout
+        self.assertIn("Template: x64;1026", summary)
+
+    def test_install_start_click_and_remove(self):
+        self.assertEqual(self.msiexec("/i", ARGS.msi, "/qn"), 0)
+        self.assertInstalled("1.0.0")
+        window = test_exe.Window(self.windows, r"C:\Program Files\ocean-gulfs\ocean-gulfs.exe")
+        self.addCleanup(window.end)
+        start = window.settled_shot("msi-start.png")
+        window.click(*test_exe.OCEAN_AT[3])
+        pacific = window.settled_shot("msi-pacific.png")
+        self.assertIsNotNone(ImageChops.difference(
+            test_exe.region(start, test_exe.REPORT_BOX),
+            test_exe.region(pacific, test_exe.REPORT_BOX)).getbbox())
+        self.assertEqual(window.close(), 0)
+        self.assertEqual(self.msiexec("/x", ARGS.msi, "/qn"), 0)
+        self.assertRemoved()
+
+    def older_msi(self, tmp):
+        """This MSI as version 0.9.0, which also installed OLD-NOTES.txt."""
+        stage = os.path.join(tmp, "stage")
+        shutil.copytree(os.path.dirname(ARGS.wxs), stage)
+        with open(os.path.join(stage, "OLD-NOTES.txt"), "w") as f:
+            f.write("0.9.0\n")
+        with open(ARGS.wxs, encoding="utf-8") as f:
+            wxs = f.read()
+        product = re.search(r'<Product Id="([^"]+)"', wxs).group(1)
+        upgrade = re.search(r'UpgradeCode="([^"]+)"', wxs).group(1)
+        for old, new in [(f'Id="{product}"', f'Id="{str(uuid.uuid4()).upper()}"'),
+                         ('Version="1.0.0"', 'Version="0.9.0"'),
+                         ('<File Id="SOURCES.txt"',
+                          '<File Id="OLD_NOTES.txt" Name="OLD-NOTES.txt" Source="OLD-NOTES.txt"/>'
+                          '\n            <File Id="SOURCES.txt"')]:
+            self.assertEqual(wxs.count(old), 1, old)
+            wxs = wxs.replace(old, new)
+        with open(os.path.join(stage, "ocean-gulfs.wxs"), "w", encoding="utf-8") as f:
+            f.write(wxs)
+        out = os.path.join(tmp, "ocean-gulfs-0.9.0.msi")
+        subprocess.run(["cmake", f"-DWIXL={shutil.which('wixl')}",
+                        f"-DMSIBUILD={shutil.which('msibuild')}",
+                        f"-DWXS={stage}/ocean-gulfs.wxs", f"-DSTAGE={stage}", f"-DOUT={out}",
+                        f"-DTITLE={TITLE}", f"-DPUBLISHER={ARGS.publisher}", "-DVERSION=0.9.0",
+                        f"-DUPGRADE_CODE={upgrade}", "-DNEWER=newer", "-P", ARGS.script],
+                       check=True, capture_output=True)
+        return out
+
+    def test_upgrade_from_an_older_version(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            old = self.older_msi(tmp)
+            self.assertEqual(self.msiexec("/i", old, "/qn"), 0)
+        self.assertInstalled("0.9.0", sorted(FILES + ["OLD-NOTES.txt"]))
+        self.assertEqual(self.msiexec("/i", ARGS.msi, "/qn"), 0)
+        # One entry, one shortcut, and none of the old version's files.
+        self.assertInstalled("1.0.0")
+        self.assertEqual(self.msiexec("/x", ARGS.msi, "/qn"), 0)
+        self.assertRemoved()
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    for name in ("--msi", "--wxs", "--script", "--publisher", "--shots"):
+        parser.add_argument(name, required=True)
+    ARGS, rest = parser.parse_known_args()
+    test_exe.SHOTS = ARGS.shots
+    os.makedirs(ARGS.shots, exist_ok=True)
+    unittest.main(argv=[sys.argv[0], "-v", *rest])
