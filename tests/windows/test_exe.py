@@ -188,6 +188,11 @@ class Window:
             icons[width] = image
         return icons
 
+    def click_ocean(self, ocean, name):
+        """Clicks an ocean's bar; the screenshot once the box reports that ocean."""
+        self.click(*OCEAN_AT[OCEANS.index(ocean)])
+        return self.shot_when(name, lambda image: reported_ocean(image) == ocean)
+
     def click(self, x, y):
         ox, oy = self.origin
         xdotool(self.windows.display, "mousemove", ox + x, oy + y)
@@ -260,11 +265,6 @@ class ProgramUnderWine(unittest.TestCase):
         found = [gulf for gulf in gulfs if gulf in lines]
         self.assertGreaterEqual(len(found), len(gulfs) - 1, lines)
 
-    def click_ocean(self, window, ocean, name):
-        """Clicks an ocean's bar; the screenshot once the box reports that ocean."""
-        window.click(*OCEAN_AT[OCEANS.index(ocean)])
-        return window.shot_when(name, lambda image: reported_ocean(image) == ocean)
-
     def test_window_and_clicks(self):
         window = self.open(EXE)
         self.assertEqual(window.size, (464, 392))
@@ -278,15 +278,15 @@ class ProgramUnderWine(unittest.TestCase):
         self.assertIn("се реализира проект", " ".join(ocr(region(start, REPORT_BOX))))
 
         # Тихи: its report, and its last gulf chosen in the list.
-        pacific = self.click_ocean(window, "Тихи", "wine-pacific.png")
+        pacific = window.click_ocean("Тихи", "wine-pacific.png")
         self.assertNotEqual(ImageChops.difference(region(start, REPORT_BOX),
                                                   region(pacific, REPORT_BOX)).getbbox(), None)
         self.assertReport(pacific, "Тихи", PACIFIC)
 
         # Северен ледовит, then back to Тихи: the same report and list as the first time.
-        arctic = self.click_ocean(window, "Северен ледовит", "wine-arctic.png")
+        arctic = window.click_ocean("Северен ледовит", "wine-arctic.png")
         self.assertReport(arctic, "Северен ледовит", ARCTIC)
-        again = self.click_ocean(window, "Тихи", "wine-pacific-again.png")
+        again = window.click_ocean("Тихи", "wine-pacific-again.png")
         self.assertIsNone(ImageChops.difference(region(pacific, REPORT_BOX),
                                                 region(again, REPORT_BOX)).getbbox())
         # The list went to each ocean's last gulf and shows it highlighted.

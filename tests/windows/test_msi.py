@@ -72,9 +72,9 @@ class Msi(unittest.TestCase):
         self.assertInstalled("1.0.0")
         window = test_exe.Window(self.windows, r"C:\Program Files\ocean-gulfs\ocean-gulfs.exe")
         self.addCleanup(window.end)
-        start = window.settled_shot("msi-start.png")
-        window.click(*test_exe.OCEAN_AT[3])
-        pacific = window.settled_shot("msi-pacific.png")
+        start = window.shot_when("msi-start.png", lambda image: "се реализира проект" in " ".join(
+            test_exe.ocr(test_exe.region(image, test_exe.REPORT_BOX))))
+        pacific = window.click_ocean("Тихи", "msi-pacific.png")
         self.assertIsNotNone(ImageChops.difference(
             test_exe.region(start, test_exe.REPORT_BOX),
             test_exe.region(pacific, test_exe.REPORT_BOX)).getbbox())
