@@ -17,7 +17,7 @@ test=(xvfb xdotool xclip imagemagick python3 python3-pyatspi python3-xlib python
 # installer's compiler, and Wine to test with.
 windows=("${qt[@]}" g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
          dpkg-dev nsis zip unzip wine wine64 xvfb xdotool imagemagick icoutils
-         tesseract-ocr tesseract-ocr-bul python3 python3-xlib python3-pil)
+         tesseract-ocr tesseract-ocr-bul python3 python3-xlib python3-pil python3-fonttools)
 
 # Another Debian release's root, made and entered by scripts/test-release.sh.
 release=(debootstrap git)
