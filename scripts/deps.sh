@@ -18,7 +18,8 @@ test=(xvfb xdotool xclip imagemagick python3 python3-pyatspi python3-xlib python
 # installer's and the MSI's tools, git and xz for the source archive, and Wine to test with.
 windows=("${qt[@]}" g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
          dpkg-dev nsis wixl msitools git xz-utils zip unzip wine wine64 xvfb xdotool
-         imagemagick icoutils tesseract-ocr tesseract-ocr-bul python3 python3-xlib python3-pil)
+         imagemagick icoutils tesseract-ocr tesseract-ocr-bul python3 python3-xlib python3-pil
+         python3-fonttools)
 
 # The web build: emscripten and Debian's qt6-base source built with it, the font it embeds,
 # the site's compressors, and the browsers and tools its tests drive them with.

@@ -108,10 +108,12 @@ if [ ! -f "$root/.complete" ]; then
     rm -rf "$root"
     mkdir -p "$cache"
     debootstrap --variant=minbase --include=git,ca-certificates "$release" "$root" "$archive"
-    echo "deb $archive $release main
-deb $archive $release-updates main" > "$root/etc/apt/sources.list"
     touch "$root/.complete"
 fi
+# The archive named as a fresh install of the release names it (the scripts read it there).
+rm -f "$root/etc/apt/sources.list"
+printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\n' \
+    "$archive" "$release" "$release" > "$root/etc/apt/sources.list.d/debian.sources"
 root=$(realpath "$root")
 
 bind proc "$root/proc" -t proc

@@ -11,8 +11,8 @@ namespace {
 
 HHOOK errorBoxHook = nullptr;
 
-// Cancels every dialog this thread makes; a message box is one. Windows destroys a window
-// whose making a CBT hook refuses, and MessageBox returns at once.
+// Cancels every dialog this thread makes while it is hooked; a message box is one. Windows
+// destroys a window whose making a CBT hook refuses, and MessageBox returns at once.
 LRESULT CALLBACK refuseDialogs(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_CREATEWND) {
@@ -42,7 +42,8 @@ void markRunning()
 
 } // namespace
 
-// Windows needs no work ahead of the toolkit: its fonts come from the system.
+// Windows needs no work ahead of the toolkit (its fonts come from the system); Qt's error box
+// is held back while the toolkit starts.
 struct PlatformStart::Work
 {
 };

@@ -199,12 +199,20 @@ class Window:
         xdotool(self.windows.display, "click", "1")
 
     def close(self):
-        """Asks the window to close, as a window manager's close button does."""
+        """Asks the window to close, as a window manager's close button does, and again, as
+        a user would click it again, while the program runs on: Wine 10 now and then lets a
+        request that comes soon after the window appeared go by."""
         from Xlib import display
-        d = display.Display(self.windows.display)
-        xserver.close_window(d, self.id)
-        d.close()
-        return self.proc.wait(timeout=60)
+        deadline = time.monotonic() + 60
+        while True:
+            d = display.Display(self.windows.display)
+            xserver.close_window(d, self.id)
+            d.close()
+            try:
+                return self.proc.wait(timeout=min(5, max(0.1, deadline - time.monotonic())))
+            except subprocess.TimeoutExpired:
+                if time.monotonic() >= deadline:
+                    raise
 
     def end(self):
         if self.proc.poll() is None:
@@ -214,7 +222,7 @@ class Window:
 
 def chosen_gulf(image):
     """The gulf the list shows highlighted: its rows of another colour than the list's own,
-    read by OCR as dark letters on light (None for no such row)."""
+    read by OCR as black letters on white (None for no such row)."""
     listed = region(image, GULF_LIST).convert("RGB")
     inside = listed.crop((2, 2, listed.width - 20, listed.height - 2))   # no frame or bar
     background = max(inside.getcolors(inside.width * inside.height))[1]
@@ -224,8 +232,9 @@ def chosen_gulf(image):
     if not marked:
         return None
     row = inside.crop((0, marked[0], inside.width, marked[-1] + 1)).convert("L")
-    if sum(row.getdata()) < 128 * row.width * row.height:
-        row = ImageOps.invert(row)
+    # The letters are whatever stands out from the highlight, lighter or darker.
+    highlight = max(row.getcolors(row.width * row.height))[1]
+    row = row.point(lambda grey: 0 if abs(grey - highlight) > 48 else 255)
     lines = ocr(ImageOps.expand(row, 8, fill=255))
     text = lines[0] if lines else ""
     # OCR may misread a letter: the gulf it is most like, if it is like one at all.

@@ -2,8 +2,8 @@
 """A private Windows for tests: an X server (Xvfb, 96 dpi, no window manager) and a fresh
 Wine prefix, both made for one run and removed after it.
 
-The prefix is set up as a lab PC looks to the program: Times New Roman is there (as Liberation
-Serif, which has its metrics), and Qt's test output reaches the console. Wine passes no QT_
+The prefix is set up as a lab PC looks to the program: Times New Roman is there (Liberation
+Serif, which has its metrics, under its name), and Qt's test output reaches the console. Wine passes no QT_
 variable from Linux to the exe, so those are set in the prefix's own environment.
 
 Run as a program, it runs one exe in such a Windows and ends with the exe's status: CMake uses
@@ -50,12 +50,35 @@ class Windows:
 
     def _make_prefix(self):
         self.wine("wineboot", "--init", check=True)
-        for key, name, value in [
-                (r"HKCU\Software\Wine\Fonts\Replacements", "Times New Roman", "Liberation Serif"),
-                (r"HKCU\Environment", "QT_ASSUME_STDERR_HAS_CONSOLE", "1")]:
+        settings = [(r"HKCU\Software\Wine\Fonts\Replacements", "Times New Roman",
+                     "Liberation Serif"),
+                    (r"HKCU\Environment", "QT_ASSUME_STDERR_HAS_CONSOLE", "1")]
+        settings += self._install_times_new_roman()
+        for key, name, value in settings:
             self.wine("reg", "add", key, "/v", name, "/t", "REG_SZ", "/d", value, "/f",
                       check=True)
         self.wait()
+
+    def _install_times_new_roman(self):
+        """Liberation Serif under the name Times New Roman, in the prefix's fonts: Wine's
+        replacement above serves GDI alone, and Qt 6.8 finds its fonts through DirectWrite,
+        which knows a font by the names it carries. Returns the fonts' registry entries."""
+        from fontTools.ttLib import TTFont
+        fonts = os.path.join(self.env["WINEPREFIX"], "drive_c", "windows", "Fonts")
+        entries = []
+        for style, file, entry in [("Regular", "times.ttf", ""), ("Bold", "timesbd.ttf", " Bold"),
+                                   ("Italic", "timesi.ttf", " Italic"),
+                                   ("BoldItalic", "timesbi.ttf", " Bold Italic")]:
+            found = glob.glob("/usr/share/fonts/truetype/liberation*/LiberationSerif-%s.ttf" % style)
+            font = TTFont(found[0])
+            for record in font["name"].names:
+                text = record.toUnicode()
+                record.string = text.replace("Liberation Serif", "Times New Roman").replace(
+                    "LiberationSerif", "TimesNewRomanPSMT")
+            font.save(os.path.join(fonts, file))
+            entries.append((r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts",
+                            "Times New Roman%s (TrueType)" % entry, file))
+        return entries
 
     def wine(self, *args, check=False, **kwargs):
         kwargs.setdefault("stdout", subprocess.DEVNULL)
