@@ -5,7 +5,6 @@ with the reports (read back by OCR from screenshots and from Chromium's accessib
 tells a screen reader what the desktop program tells one, and says in Bulgarian when the
 program can't be had."""
 
-import argparse
 import os
 import sys
 import unittest
@@ -15,7 +14,7 @@ from PIL import ImageChops
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import Chromium, wait_until  # noqa: E402
 from page import (GULF_LIST, LAST_GULF, OCEAN_AT, OCEANS, ORIGIN, REPORT_BOX, SIZE,  # noqa: E402
-                  TITLE, WindowChecks, ocr, region, report_text)
+                  TITLE, WindowChecks, main, ocr, region, report_text)
 from static_host import Site  # noqa: E402
 
 SITE = SHOTS = None
@@ -194,10 +193,7 @@ class WrongTurnTest(ChromiumTest):
     missing = ("ocean-gulfs.wasm",)
 
     def test_missing_wasm_shows_the_message(self):
-        message = wait_until(lambda: self.browser.evaluate(
-            "document.getElementById('status').classList.contains('failed') && "
-            "document.getElementById('message').textContent"), timeout=30,
-            what="the failure message")
+        message = self.failure_message()
         self.assertIn("Програмата не можа да се изтегли", message)
         self.assertIn("404", message)
         self.assertFalse(self.browser.evaluate("document.getElementById('status').hidden"))
@@ -212,19 +208,10 @@ class NoWebAssemblyTest(ChromiumTest):
     scripts = ("delete window.WebAssembly;",)
 
     def test_message(self):
-        message = wait_until(lambda: self.browser.evaluate(
-            "document.getElementById('status').classList.contains('failed') && "
-            "document.getElementById('message').textContent"), timeout=30,
-            what="the failure message")
+        message = self.failure_message()
         self.assertIn("липсва му WebAssembly", message)
         self.assertNotIn("ocean-gulfs.wasm", self.site.sent)
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True, help="the folder with index.html")
-    parser.add_argument("--shots", required=True, help="folder for the screenshots")
-    args, rest = parser.parse_known_args()
-    SITE, SHOTS = args.site, args.shots
-    os.makedirs(SHOTS, exist_ok=True)
-    unittest.main(argv=[sys.argv[0], "-v", *rest])
+    main(sys.modules[__name__])
