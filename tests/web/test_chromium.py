@@ -6,8 +6,11 @@ tells a screen reader what the desktop program tells one, and says in Bulgarian 
 program can't be had."""
 
 import os
+import shutil
 import sys
+import tempfile
 import unittest
+import zipfile
 
 from PIL import ImageChops
 
@@ -24,8 +27,11 @@ class ChromiumTest(unittest.TestCase, WindowChecks):
     missing = ()
     scripts = ()
 
+    def site_folder(self):
+        return SITE
+
     def setUp(self):
-        self.site = Site(SITE, missing=self.missing)
+        self.site = Site(self.site_folder(), missing=self.missing)
         self.addCleanup(self.site.close)
         self.browser = Chromium(scripts=self.scripts)
         self.addCleanup(self.browser.close)
@@ -186,6 +192,28 @@ class AccessibilityTest(ChromiumTest):
                             if n[3].get("selected")] == ["Хъдсън"], what="Хъдсън selected")
         wait_until(lambda: (find("textbox", "Справка за океана")[0][2] or "")
                    .replace("\r\n", "\n") == report_text(2), what="the Arctic report's text")
+
+
+class ZipTest(ChromiumTest):
+    """The zip as a school unpacks it onto its server: the whole site, nothing else."""
+
+    def site_folder(self):
+        folder = tempfile.mkdtemp(prefix="ocean-gulfs-zip-")
+        self.addCleanup(shutil.rmtree, folder)
+        with zipfile.ZipFile(os.path.join(SITE, "ocean-gulfs-1.0.0-web.zip")) as archive:
+            self.names = sorted(archive.namelist())
+            archive.extractall(folder)
+        return folder
+
+    def test_unpacked_zip_serves_the_program(self):
+        served = ["index.html", "ocean-gulfs.js", "ocean-gulfs.wasm", "qtloader.js"]
+        self.assertEqual(self.names, sorted(
+            served + [f + ".gz" for f in served] +
+            # brotli's copies are made where Debian's brotli is installed, as deps.sh does
+            [f + ".br" for f in served if os.path.exists(os.path.join(SITE, f + ".br"))] +
+            ["icon.png", "LICENSE.txt", "Qt-LGPL-3.0.txt"]))
+        self.wait_for_window()
+        self.assertEqual(self.browser.console_errors(), [])
 
 
 class WrongTurnTest(ChromiumTest):
