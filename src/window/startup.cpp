@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup.h"
+#include "platform.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -61,7 +62,7 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const
     heldMessages() << qFormatLogMessage(type, context, text);
 }
 
-// Watches for the window's first paint, then queues the work behind the rest of that frame.
+// Watches for the window's first paint, then has the work done once that frame is out.
 class FirstFrameWatch : public QObject
 {
 public:
@@ -76,13 +77,10 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_work();
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
+            PlatformStart::whenPainted(*this, [this] {
+                m_work();
+                deleteLater();
+            });
         }
         return false;
     }
