@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 // What start-up does differently on each platform; one source file per platform implements
@@ -25,8 +23,6 @@ public:
     static void frameWindow(QWidget &window);
     // The first frame is out: tidies up after start-up.
     void afterFirstFrame();
-    // Runs `work` once what was just painted has reached the screen, unless `context` is gone.
-    static void whenPainted(QObject &context, std::function<void()> work);
     // Where Qt's own Bulgarian texts are; empty for Qt's translations folder.
     static QString translationsDirectory();
 

@@ -23,9 +23,3 @@ void PlatformStart::frameWindow(QWidget & /*window*/)
 {
     // Windows draws the frame the window's flags ask for.
 }
-
-void PlatformStart::whenPainted(QObject &context, std::function<void()> work)
-{
-    // A paint is on the screen once the event loop is back: queued work comes after it.
-    QMetaObject::invokeMethod(&context, std::move(work), Qt::QueuedConnection);
-}

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup.h"
-#include "platform.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -62,7 +61,7 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const
     heldMessages() << qFormatLogMessage(type, context, text);
 }
 
-// Watches for the window's first paint, then has the work done once that frame is out.
+// Watches for the window's first paint, then queues the work behind the rest of that frame.
 class FirstFrameWatch : public QObject
 {
 public:
@@ -77,10 +76,13 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            PlatformStart::whenPainted(*this, [this] {
-                m_work();
-                deleteLater();
-            });
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_work();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
