@@ -2,8 +2,10 @@
 """What the web tests share: the site's window as a browser shows it, and what it must show."""
 
 import difflib
+import argparse
 import os
 import sys
+import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import VIEWPORT, wait_until  # noqa: E402
@@ -93,6 +95,13 @@ class WindowChecks:
         lines = ocr(region(window, GULF_LIST))
         self.assertTrue([line for line in lines if line.split(" |")[0].startswith(gulf)], lines)
 
+    def failure_message(self):
+        """Waits for the page's message that the program can't run, and returns it."""
+        return wait_until(lambda: self.browser.evaluate(
+            "document.getElementById('status').classList.contains('failed') && "
+            "document.getElementById('message').textContent"), timeout=30,
+            what="the failure message")
+
     def wait_for_report(self, ocean, name, shots):
         """Waits until the report box shows the ocean's report, then returns the window."""
         def shown():
@@ -102,3 +111,14 @@ class WindowChecks:
         window = wait_until(shown, timeout=20, what=OCEANS[ocean] + "'s report", step=0.3)
         self.assertReport(window, ocean)
         return window
+
+
+def main(module):
+    """Runs a test module's tests on the site and with the screenshot folder of the command line."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True, help="the folder with index.html")
+    parser.add_argument("--shots", required=True, help="folder for the screenshots")
+    args, rest = parser.parse_known_args()
+    module.SITE, module.SHOTS = args.site, args.shots
+    os.makedirs(args.shots, exist_ok=True)
+    unittest.main(module=module, argv=[sys.argv[0], "-v", *rest])

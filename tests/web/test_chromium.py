@@ -5,17 +5,19 @@ with the reports (read back by OCR from screenshots and from Chromium's accessib
 tells a screen reader what the desktop program tells one, and says in Bulgarian when the
 program can't be had."""
 
-import argparse
 import os
+import shutil
 import sys
+import tempfile
 import unittest
+import zipfile
 
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import Chromium, wait_until  # noqa: E402
 from page import (GULF_LIST, LAST_GULF, OCEAN_AT, OCEANS, ORIGIN, REPORT_BOX, SIZE,  # noqa: E402
-                  TITLE, WindowChecks, ocr, region, report_text)
+                  TITLE, WindowChecks, main, ocr, region, report_text)
 from static_host import Site  # noqa: E402
 
 SITE = SHOTS = None
@@ -25,8 +27,11 @@ class ChromiumTest(unittest.TestCase, WindowChecks):
     missing = ()
     scripts = ()
 
+    def site_folder(self):
+        return SITE
+
     def setUp(self):
-        self.site = Site(SITE, missing=self.missing)
+        self.site = Site(self.site_folder(), missing=self.missing)
         self.addCleanup(self.site.close)
         self.browser = Chromium(scripts=self.scripts)
         self.addCleanup(self.browser.close)
@@ -189,15 +194,34 @@ class AccessibilityTest(ChromiumTest):
                    .replace("\r\n", "\n") == report_text(2), what="the Arctic report's text")
 
 
+class ZipTest(ChromiumTest):
+    """The zip as a school unpacks it onto its server: the whole site, nothing else."""
+
+    def site_folder(self):
+        folder = tempfile.mkdtemp(prefix="ocean-gulfs-zip-")
+        self.addCleanup(shutil.rmtree, folder)
+        with zipfile.ZipFile(os.path.join(SITE, "ocean-gulfs-1.0.0-web.zip")) as archive:
+            self.names = sorted(archive.namelist())
+            archive.extractall(folder)
+        return folder
+
+    def test_unpacked_zip_serves_the_program(self):
+        served = ["index.html", "ocean-gulfs.js", "ocean-gulfs.wasm", "qtloader.js"]
+        self.assertEqual(self.names, sorted(
+            served + [f + ".gz" for f in served] +
+            # brotli's copies are made where Debian's brotli is installed, as deps.sh does
+            [f + ".br" for f in served if os.path.exists(os.path.join(SITE, f + ".br"))] +
+            ["icon.png", "LICENSE.txt", "Qt-LGPL-3.0.txt"]))
+        self.wait_for_window()
+        self.assertEqual(self.browser.console_errors(), [])
+
+
 class WrongTurnTest(ChromiumTest):
     """A host that lacks the program's code: the page says so in Bulgarian."""
     missing = ("ocean-gulfs.wasm",)
 
     def test_missing_wasm_shows_the_message(self):
-        message = wait_until(lambda: self.browser.evaluate(
-            "document.getElementById('status').classList.contains('failed') && "
-            "document.getElementById('message').textContent"), timeout=30,
-            what="the failure message")
+        message = self.failure_message()
         self.assertIn("Програмата не можа да се изтегли", message)
         self.assertIn("404", message)
         self.assertFalse(self.browser.evaluate("document.getElementById('status').hidden"))
@@ -212,19 +236,10 @@ class NoWebAssemblyTest(ChromiumTest):
     scripts = ("delete window.WebAssembly;",)
 
     def test_message(self):
-        message = wait_until(lambda: self.browser.evaluate(
-            "document.getElementById('status').classList.contains('failed') && "
-            "document.getElementById('message').textContent"), timeout=30,
-            what="the failure message")
+        message = self.failure_message()
         self.assertIn("липсва му WebAssembly", message)
         self.assertNotIn("ocean-gulfs.wasm", self.site.sent)
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True, help="the folder with index.html")
-    parser.add_argument("--shots", required=True, help="folder for the screenshots")
-    args, rest = parser.parse_known_args()
-    SITE, SHOTS = args.site, args.shots
-    os.makedirs(SHOTS, exist_ok=True)
-    unittest.main(argv=[sys.argv[0], "-v", *rest])
+    main(sys.modules[__name__])

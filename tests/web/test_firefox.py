@@ -3,14 +3,13 @@
 at its size in the middle of the page, and a real click writes its report (read back by OCR);
 a host that lacks the program's code gets the Bulgarian message."""
 
-import argparse
 import os
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browsers import Firefox, wait_until  # noqa: E402
-from page import GULF_LIST, LAST_GULF, OCEAN_AT, ORIGIN, SIZE, TITLE, WindowChecks, ocr, region  # noqa: E402
+from browsers import Firefox  # noqa: E402
+from page import LAST_GULF, OCEAN_AT, ORIGIN, SIZE, TITLE, WindowChecks, main  # noqa: E402
 from static_host import Site  # noqa: E402
 
 SITE = SHOTS = None
@@ -53,19 +52,10 @@ class FirefoxTest(unittest.TestCase, WindowChecks):
 
     def test_missing_wasm_shows_the_message(self):
         self.open(missing=("ocean-gulfs.wasm",))
-        message = wait_until(lambda: self.browser.evaluate(
-            "document.getElementById('status').classList.contains('failed') && "
-            "document.getElementById('message').textContent"), timeout=30,
-            what="the failure message")
+        message = self.failure_message()
         self.assertIn("Програмата не можа да се изтегли", message)
         self.assertIn("404", message)
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True, help="the folder with index.html")
-    parser.add_argument("--shots", required=True, help="folder for the screenshots")
-    args, rest = parser.parse_known_args()
-    SITE, SHOTS = args.site, args.shots
-    os.makedirs(SHOTS, exist_ok=True)
-    unittest.main(argv=[sys.argv[0], "-v", *rest])
+    main(sys.modules[__name__])
