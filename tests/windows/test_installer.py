@@ -56,8 +56,11 @@ class Installer(unittest.TestCase):
         self.addCleanup(self.windows.stop)
 
     def open(self, *command):
+        """The program's window, once it has drawn itself (a close request before that may
+        go unheard)."""
         window = test_exe.Window(self.windows, *command)
         self.addCleanup(window.end)
+        window.settled_shot("installed.png")
         return window
 
     def unix(self, folder):
