@@ -73,10 +73,14 @@ else
     if ! (cd fetched && apt-get "${apt_private[@]}" source --download-only "qt6-base=$version" >&2)
     then
         offered=$(apt-cache "${apt_private[@]}" showsrc qt6-base 2>/dev/null \
-                  | sed -n 's/^Version: //p' | sort -u | tr '\n' ' ')
+                  | sed -n 's/^Version: //p' | sort -u | xargs)
         echo "$0: this machine has qt6-base-dev $version, whose source none of its apt" \
              "archives offers (they offer qt6-base ${offered:-in no version})." >&2
-        if [ -n "$offered" ]; then
+        newer=
+        for offer in $offered; do
+            if dpkg --compare-versions "$offer" gt "$version"; then newer=$offer; fi
+        done
+        if [ -n "$newer" ]; then
             echo "Bring Qt up to the archive's version (apt-get update; apt-get install" \
                  "--only-upgrade qt6-base-dev) and run this again." >&2
         else

@@ -56,8 +56,11 @@ class Installer(unittest.TestCase):
         self.addCleanup(self.windows.stop)
 
     def open(self, *command):
+        """The program's window, once it has drawn itself (a close request before that may
+        go unheard)."""
         window = test_exe.Window(self.windows, *command)
         self.addCleanup(window.end)
+        window.settled_shot("installed.png")
         return window
 
     def unix(self, folder):
@@ -87,8 +90,8 @@ class Installer(unittest.TestCase):
                          if os.path.exists(self.unix(folder)) else None)
         self.assertEqual(self.windows.installed(TITLE), {})
         self.assertEqual(self.windows.shortcuts(), [])
-        temp = self.windows.drive_c("users", os.listdir(self.windows.drive_c("users"))[0])
-        leftovers = [n for _, _, names in os.walk(temp) for n in names
+        # Nor the uninstaller's temporary copy, in any user's folders.
+        leftovers = [n for _, _, names in os.walk(self.windows.drive_c("users")) for n in names
                      if n.startswith("ocean-gulfs-remove")]
         self.assertEqual(leftovers, [])
 
