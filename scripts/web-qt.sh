@@ -59,7 +59,7 @@ work=$cache/qt-wasm-build-$key
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
 cd "$work"
-bash "$here/scripts/qt-source.sh" "$version" src >&2
+bash "$here/scripts/qt-source.sh" "$version" fetched src >&2
 for patch in "${patches[@]}"; do
     echo "Applying ${patch##*/}" >&2
     patch -d src -p1 --batch --forward --quiet <"$patch" >&2

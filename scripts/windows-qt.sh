@@ -49,50 +49,12 @@ rm -rf "$work" "$prefix"
 mkdir -p "$work/fetched"
 cd "$work"
 
-dsc=qt6-base_${version#*:}.dsc
-if [ -f "$here/qt6-base/$dsc" ]; then
+# An unpacked source archive carries the Qt source it was built from.
+if [ -f "$here/qt6-base/qt6-base_${version#*:}.dsc" ]; then
     echo "Qt source: $here/qt6-base" >&2
     cp "$here"/qt6-base/qt6-base_* fetched/
-else
-    # A private source list for this one fetch, with a deb-src line for each archive and suite
-    # the system installs from (the release, -updates, -security): the installed qt6-base-dev
-    # may come from any of them. Lists and cache of its own too, so that it needs no root.
-    mkdir -p apt/lists/partial apt/cache/archives/partial apt/sources.list.d
-    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$list" ] && sed -n 's/^deb\([[:space:]]\)/deb-src\1/p' "$list"
-    done > apt/sources.list
-    for list in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$list" ] && sed 's/^Types:.*/Types: deb-src/' "$list" \
-            > "apt/sources.list.d/$(basename "$list")"
-    done
-    apt_private=(-o Dir::Etc::SourceList="$work/apt/sources.list"
-                 -o Dir::Etc::SourceParts="$work/apt/sources.list.d"
-                 -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache")
-    [ "$(id -u)" -ne 0 ] || apt_private+=(-o APT::Sandbox::User=root)
-    apt-get "${apt_private[@]}" update -q >&2
-    if ! (cd fetched && apt-get "${apt_private[@]}" source --download-only "qt6-base=$version" >&2)
-    then
-        offered=$(apt-cache "${apt_private[@]}" showsrc qt6-base 2>/dev/null \
-                  | sed -n 's/^Version: //p' | sort -u | xargs)
-        echo "$0: this machine has qt6-base-dev $version, whose source none of its apt" \
-             "archives offers (they offer qt6-base ${offered:-in no version})." >&2
-        newer=
-        for offer in $offered; do
-            if dpkg --compare-versions "$offer" gt "$version"; then newer=$offer; fi
-        done
-        if [ -n "$newer" ]; then
-            echo "Bring Qt up to the archive's version (apt-get update; apt-get install" \
-                 "--only-upgrade qt6-base-dev) and run this again." >&2
-        else
-            echo "Add the Debian archive this qt6-base-dev came from to apt's sources" \
-                 "(/etc/apt/sources.list.d/) and run this again." >&2
-        fi
-        exit 1
-    fi
 fi
-# apt checked every file against the archive's signed index; the .dsc's own signature
-# would need the maintainers' keyring.
-dpkg-source -x --no-check "fetched/$dsc" src >&2
+bash "$here/scripts/qt-source.sh" "$version" fetched src >&2
 
 echo "Building static Qt $upstream for Windows in $work (a one-off; about 35 CPU-minutes)" >&2
 cmake -S src -B build -G Ninja \

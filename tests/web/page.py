@@ -118,7 +118,8 @@ def main(module):
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True, help="the folder with index.html")
     parser.add_argument("--shots", required=True, help="folder for the screenshots")
+    parser.add_argument("--version", required=True, help="the program's version")
     args, rest = parser.parse_known_args()
-    module.SITE, module.SHOTS = args.site, args.shots
+    module.SITE, module.SHOTS, module.VERSION = args.site, args.shots, args.version
     os.makedirs(args.shots, exist_ok=True)
     unittest.main(module=module, argv=[sys.argv[0], "-v", *rest])

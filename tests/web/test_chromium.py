@@ -20,7 +20,7 @@ from page import (GULF_LIST, LAST_GULF, OCEAN_AT, OCEANS, ORIGIN, REPORT_BOX, SI
                   TITLE, WindowChecks, main, ocr, region, report_text)
 from static_host import Site  # noqa: E402
 
-SITE = SHOTS = None
+SITE = SHOTS = VERSION = None
 
 
 class ChromiumTest(unittest.TestCase, WindowChecks):
@@ -200,7 +200,7 @@ class ZipTest(ChromiumTest):
     def site_folder(self):
         folder = tempfile.mkdtemp(prefix="ocean-gulfs-zip-")
         self.addCleanup(shutil.rmtree, folder)
-        with zipfile.ZipFile(os.path.join(SITE, "ocean-gulfs-1.0.0-web.zip")) as archive:
+        with zipfile.ZipFile(os.path.join(SITE, f"ocean-gulfs-{VERSION}-web.zip")) as archive:
             self.names = sorted(archive.namelist())
             archive.extractall(folder)
         return folder

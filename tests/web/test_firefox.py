@@ -12,7 +12,7 @@ from browsers import Firefox  # noqa: E402
 from page import LAST_GULF, OCEAN_AT, ORIGIN, SIZE, TITLE, WindowChecks, main  # noqa: E402
 from static_host import Site  # noqa: E402
 
-SITE = SHOTS = None
+SITE = SHOTS = VERSION = None
 
 
 class FirefoxTest(unittest.TestCase, WindowChecks):

@@ -188,6 +188,10 @@ class Window:
             icons[width] = image
         return icons
 
+    def drawn(self, name):
+        """A screenshot once the window has drawn itself: its heading in its colour."""
+        return self.shot_when(name, lambda image: image.getpixel((115, 3)) == (255, 192, 128))
+
     def click_ocean(self, ocean, name):
         """Clicks an ocean's bar; the screenshot once the box reports that ocean."""
         self.click(*OCEAN_AT[OCEANS.index(ocean)])
@@ -279,8 +283,7 @@ class ProgramUnderWine(unittest.TestCase):
         self.assertEqual(window.size, (464, 392))
         self.assertEqual(window.origin, ((wine.SCREEN[0] - 464) // 2, (wine.SCREEN[1] - 392) // 2))
         # Painted: the window heading in its colour.
-        start = window.shot_when("wine-start.png",
-                                 lambda image: image.getpixel((115, 3)) == (255, 192, 128))
+        start = window.drawn("wine-start.png")
         self.assertEqual(start.getpixel((190, 130)), (128, 128, 255))  # Тихи's bar
         self.assertEqual(start.getpixel((230, 205)), (192, 192, 255))  # window
         # The caret stands before the first letter, so OCR may misread that one.

@@ -60,7 +60,7 @@ class Installer(unittest.TestCase):
         go unheard)."""
         window = test_exe.Window(self.windows, *command)
         self.addCleanup(window.end)
-        window.settled_shot("installed.png")
+        window.drawn("installed.png")
         return window
 
     def unix(self, folder):
@@ -102,7 +102,7 @@ class Installer(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.unix(DEFAULT_FOLDER))), FILES)
         self.assertEqual(self.windows.shortcuts(), [TITLE + ".lnk"])
         (values,) = self.windows.installed(TITLE).values()
-        self.assertEqual(values.get("DisplayVersion"), "1.0.0")
+        self.assertEqual(values.get("DisplayVersion"), test_exe.VERSION)
         self.assertEqual(values.get("DisplayIcon"), DEFAULT_FOLDER + r"\ocean-gulfs.exe,0")
         self.assertEqual(values.get("InstallLocation"), DEFAULT_FOLDER)
         self.assertEqual(values.get("UninstallString"), f'"{DEFAULT_FOLDER}\\uninstall.exe"')
@@ -156,7 +156,7 @@ class Installer(unittest.TestCase):
         with open(notes, "w") as f:
             f.write("0.9.0\n")
         setup = os.path.join(tmp, "ocean-gulfs-0.9.0-setup.exe")
-        for old, new in [('!define VERSION "1.0.0"', '!define VERSION "0.9.0"'),
+        for old, new in [(f'!define VERSION "{test_exe.VERSION}"', '!define VERSION "0.9.0"'),
                          (f'OutFile "{SETUP}"', f'OutFile "{setup}"'),
                          ('    WriteUninstaller', f'    File "{notes}"\n    WriteUninstaller'),
                          ('    Delete "$INSTDIR\\remove.exe"',
@@ -180,7 +180,7 @@ class Installer(unittest.TestCase):
         (values,) = self.windows.installed(TITLE).values()
         self.assertEqual(values["DisplayVersion"], "0.9.0")
 
-        for attempt in ("over 0.9.0", "over 1.0.0"):
+        for attempt in ("over 0.9.0", "over " + test_exe.VERSION):
             with self.subTest(attempt):
                 self.assertEqual(self.install(SETUP), 0)
                 # In the remembered folder, with only this version's files, one entry, one
@@ -188,7 +188,7 @@ class Installer(unittest.TestCase):
                 self.assertEqual(sorted(os.listdir(self.unix(folder))), FILES)
                 self.assertFalse(os.path.exists(self.unix(DEFAULT_FOLDER)))
                 (values,) = self.windows.installed(TITLE).values()
-                self.assertEqual(values["DisplayVersion"], "1.0.0")
+                self.assertEqual(values["DisplayVersion"], test_exe.VERSION)
                 self.assertEqual(values["InstallLocation"], folder)
                 self.assertEqual(self.windows.shortcuts(), [TITLE + ".lnk"])
         window = self.open(folder + r"\ocean-gulfs.exe")
@@ -253,7 +253,9 @@ if __name__ == "__main__":
     parser.add_argument("--zip", required=True)
     parser.add_argument("--nsi", required=True)
     parser.add_argument("--shots", required=True)
+    parser.add_argument("--version", required=True)
     args, rest = parser.parse_known_args()
     SETUP, ZIP, NSI, test_exe.SHOTS = args.setup, args.zip, args.nsi, args.shots
+    test_exe.VERSION = args.version
     os.makedirs(test_exe.SHOTS, exist_ok=True)
     unittest.main(argv=[sys.argv[0], "-v", *rest])

@@ -69,11 +69,10 @@ class Msi(unittest.TestCase):
 
     def test_install_start_click_and_remove(self):
         self.assertEqual(self.msiexec("/i", ARGS.msi, "/qn"), 0)
-        self.assertInstalled("1.0.0")
+        self.assertInstalled(ARGS.version)
         window = test_exe.Window(self.windows, r"C:\Program Files\ocean-gulfs\ocean-gulfs.exe")
         self.addCleanup(window.end)
-        start = window.shot_when("msi-start.png", lambda image: "се реализира проект" in " ".join(
-            test_exe.ocr(test_exe.region(image, test_exe.REPORT_BOX))))
+        start = window.drawn("msi-start.png")
         pacific = window.click_ocean("Тихи", "msi-pacific.png")
         self.assertIsNotNone(ImageChops.difference(
             test_exe.region(start, test_exe.REPORT_BOX),
@@ -93,7 +92,7 @@ class Msi(unittest.TestCase):
         product = re.search(r'<Product Id="([^"]+)"', wxs).group(1)
         upgrade = re.search(r'UpgradeCode="([^"]+)"', wxs).group(1)
         for old, new in [(f'Id="{product}"', f'Id="{str(uuid.uuid4()).upper()}"'),
-                         ('Version="1.0.0"', 'Version="0.9.0"'),
+                         (f'Version="{ARGS.version}"', 'Version="0.9.0"'),
                          ('<File Id="SOURCES.txt"',
                           '<File Id="OLD_NOTES.txt" Name="OLD-NOTES.txt" Source="OLD-NOTES.txt"/>'
                           '\n            <File Id="SOURCES.txt"')]:
@@ -117,14 +116,14 @@ class Msi(unittest.TestCase):
         self.assertInstalled("0.9.0", sorted(FILES + ["OLD-NOTES.txt"]))
         self.assertEqual(self.msiexec("/i", ARGS.msi, "/qn"), 0)
         # One entry, one shortcut, and none of the old version's files.
-        self.assertInstalled("1.0.0")
+        self.assertInstalled(ARGS.version)
         self.assertEqual(self.msiexec("/x", ARGS.msi, "/qn"), 0)
         self.assertRemoved()
 
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
-    for name in ("--msi", "--wxs", "--script", "--publisher", "--shots"):
+    for name in ("--msi", "--wxs", "--script", "--publisher", "--shots", "--version"):
         parser.add_argument(name, required=True)
     ARGS, rest = parser.parse_known_args()
     test_exe.SHOTS = ARGS.shots
