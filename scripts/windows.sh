@@ -14,6 +14,10 @@ cd "$(dirname "$0")/.."
 what=${1:-all}
 case "$what" in all|exe) ;; *) echo "usage: $0 [exe]" >&2; exit 2 ;; esac
 bash scripts/deps.sh windows
+# Release files carry the commit's date, not the build's (outside git, the zip's fixed one).
+if epoch=$(git log -1 --format=%ct 2>/dev/null); then
+    export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch}
+fi
 OCEAN_GULFS_WINDOWS_QT=$(bash scripts/windows-qt.sh | tail -1)
 export OCEAN_GULFS_WINDOWS_QT
 echo "=== windows (Qt: $OCEAN_GULFS_WINDOWS_QT)"

@@ -25,22 +25,7 @@ foreach(file ${served})
         list(APPEND packed ${file}.br)
     endif()
 endforeach()
-# The zip is made from copies dated SOURCE_DATE_EPOCH (scripts/web.sh sets it), in UTC and
-# with no other attributes (-X), so that the same sources give the same zip.
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(epoch $ENV{SOURCE_DATE_EPOCH})
-else()
-    set(epoch 946684800)   # 2000-01-01
-endif()
-set(stage ${ZIP}.stage)
-file(REMOVE_RECURSE ${stage})
-file(MAKE_DIRECTORY ${stage})
-foreach(file ${packed})
-    file(COPY_FILE ${SITE}/${file} ${stage}/${file})
-endforeach()
-execute_process(COMMAND touch -d @${epoch} ${packed} WORKING_DIRECTORY ${stage}
-    COMMAND_ERROR_IS_FATAL ANY)
-file(REMOVE ${ZIP})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP_PROGRAM} -X -D -q ${ZIP} ${packed}
-    WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
-file(REMOVE_RECURSE ${stage})
+# The zip: the same sources give the same bytes (scripts/web.sh sets SOURCE_DATE_EPOCH).
+string(REPLACE ";" "|" packed_files "${packed}")
+execute_process(COMMAND ${CMAKE_COMMAND} -DZIP=${ZIP} -DDIR=${SITE} "-DFILES=${packed_files}"
+    -DZIP_PROGRAM=${ZIP_PROGRAM} -P ${ZIP_SCRIPT} COMMAND_ERROR_IS_FATAL ANY)

@@ -15,6 +15,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.join(here, "..")]
@@ -35,6 +36,13 @@ class PortableZip(unittest.TestCase):
         listing = test_exe.run("unzip", "-Z1", ZIP).decode().split()
         self.assertEqual(sorted(listing), ["LICENSE.txt", "Qt-LGPL-3.0.txt", "SOURCES.txt",
                                            "THIRD-PARTY.txt", "ocean-gulfs.exe"])
+        # Nothing of the build's own: every file dated alike, no extra fields (times, owners).
+        with zipfile.ZipFile(ZIP) as archive:
+            members = archive.infolist()
+        self.assertEqual(len({member.date_time for member in members}), 1,
+                         [(member.filename, member.date_time) for member in members])
+        for member in members:
+            self.assertEqual(member.extra, b"", member.filename)
 
 
 def reads(text, phrase):
