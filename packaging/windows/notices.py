@@ -33,15 +33,30 @@ def load_attributions(path):
     return data if isinstance(data, list) else [data]
 
 
+def names(value):
+    """An attribution's list of names: Qt 6.4 writes them as one space-separated string, later
+    Qt also as a list."""
+    return value.split() if isinstance(value, str) else list(value)
+
+
+def licence_files(entry):
+    return names(entry.get("LicenseFile", "")) + names(entry.get("LicenseFiles", []))
+
+
+def copyright_of(entry):
+    value = entry.get("Copyright", "")
+    return value if isinstance(value, str) else "\n".join(value)
+
+
 def coverage(folder, entry):
     """The source paths (relative to the tree) an attribution speaks for."""
     if "Path" in entry:
-        names = [entry["Path"]]
+        paths = [entry["Path"]]
     elif "Files" in entry:
-        names = entry["Files"].split()
+        paths = names(entry["Files"])
     else:
-        names = [""]
-    return [os.path.normpath(os.path.join(folder, name)) for name in names]
+        paths = [""]
+    return [os.path.normpath(os.path.join(folder, name)) for name in paths]
 
 
 HEADER = re.compile(r"\.(h|hh|hpp|hxx)$")
@@ -109,7 +124,7 @@ def origins(args):
             paths = coverage(rel, entry)
             covers[f"{rel}#{number}"] = (
                 paths, any(os.path.isdir(os.path.join(source, p)) for p in paths))
-            for name in entry.get("LicenseFile", "").split():
+            for name in licence_files(entry):
                 target = os.path.normpath(os.path.join(kept, name))
                 os.makedirs(os.path.dirname(target), exist_ok=True)
                 with open(os.path.join(folder, name), "rb") as src, open(target, "wb") as out:
@@ -215,14 +230,14 @@ def write(args):
         kept = os.path.join(notices, "attributions", folder)
         entry = load_attributions(os.path.join(kept, "qt_attribution.json"))[int(number)]
         texts, files = [], []
-        for name in entry.get("LicenseFile", "").split():
+        for name in licence_files(entry):
             files.append(os.path.relpath(os.path.join(kept, name), qt))
             with open(os.path.join(kept, name), encoding="utf-8", errors="replace") as f:
                 texts.append(f.read().strip())
         entries.append({"key": key, "name": entry["Name"], "version": entry.get("Version", ""),
                         "licence": f'{entry.get("License", "")} ({entry.get("LicenseId", "")})',
                         "homepage": entry.get("Homepage", ""), "usage": entry.get("QtUsage", ""),
-                        "copyright": entry.get("Copyright", ""), "texts": texts,
+                        "copyright": copyright_of(entry), "texts": texts,
                         "files": files, "linked": evidence[key]})
     entries.sort(key=lambda e: e["name"].lower())
     for package in sorted(runtime):
