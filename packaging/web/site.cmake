@@ -28,4 +28,5 @@ endforeach()
 # The zip: the same sources give the same bytes (scripts/web.sh sets SOURCE_DATE_EPOCH).
 string(REPLACE ";" "|" packed_files "${packed}")
 execute_process(COMMAND ${CMAKE_COMMAND} -DZIP=${ZIP} -DDIR=${SITE} "-DFILES=${packed_files}"
-    -DZIP_PROGRAM=${ZIP_PROGRAM} -P ${ZIP_SCRIPT} COMMAND_ERROR_IS_FATAL ANY)
+    -DZIP_PROGRAM=${ZIP_PROGRAM} -P ${CMAKE_CURRENT_LIST_DIR}/../../cmake/zip.cmake
+    COMMAND_ERROR_IS_FATAL ANY)
