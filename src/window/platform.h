@@ -2,8 +2,9 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 #include <memory>
+
+class QWidget;
 
 // What start-up does differently on each platform; one source file per platform implements
 // it (platform_linux.cpp, platform_windows.cpp, platform_wasm.cpp), so main() reads the same
@@ -27,7 +28,8 @@ public:
     // Where Qt's own Bulgarian texts are; empty for Qt's translations folder.
     static QString translationsDirectory();
     // Whether the program gives its window its 32-pixel icon itself: not on Windows, where
-    // every window of the exe has the exe's own icon in each size it holds.
+    // every window of the exe has the exe's own icon in each size it holds, nor in a browser,
+    // where the page names the icon for the tab and the window has no frame to show it in.
     static bool setsWindowIcon();
 
     // Shows the line that says why the program could not start where its standard error

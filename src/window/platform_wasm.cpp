@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QWidget>
 
 // In a browser the program has the page to itself: no fonts of the system, no window manager.
 struct PlatformStart::Work
@@ -39,7 +40,9 @@ QString PlatformStart::translationsDirectory()
 
 bool PlatformStart::setsWindowIcon()
 {
-    return true;
+    // The page gives the browser icon.png for its tab, and the frameless window shows none:
+    // reading the PNG again after the first frame would be work for nothing.
+    return false;
 }
 
 // Standard error reaches the browser's console; the page itself tells a pupil when the
