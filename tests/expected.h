@@ -1,66 +1,83 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What the program must show, written out independently of the form it is checked against.
+// What the program must show, written out independently of the form it is checked against,
+// in catalogue.json, which the Python tests read too; the build hands it in as catalogueJson.
 
+#include "catalogue_json.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
 namespace expected {
 
-inline const QStringList gulfs = {
-    u"Аденски"_s,          u"Акаба"_s,        u"Аляски"_s,    u"Амундсен"_s,
-    u"Байдарацкая губа"_s, u"Бантри"_s,       u"Бенгалски"_s, u"Бискайски"_s,
-    u"Гвинейски"_s,        u"Грейс Харбър"_s, u"Гуанабара"_s, u"Делауеър"_s,
-    u"Жозеф Бонапарт"_s,   u"Зойдерзее"_s,    u"Кампеч"_s,    u"Карпентария"_s,
-    u"Масачузетски"_s,     u"Мексикански"_s,  u"Меле"_s,      u"Монтерей"_s,
-    u"Морбиан"_s,          u"Омански"_s,      u"Персийски"_s, u"Пърл Харбър"_s,
-    u"Санфранциски"_s,     u"Сейнт Лорънс"_s, u"Суецки"_s,    u"Таджуренски"_s,
-    u"Тайландски"_s,       u"Токийски"_s,     u"Тонкин"_s,    u"Хъдсън"_s,
-    u"Чесапийк"_s,
-};
+namespace detail {
 
-inline const QStringList codes = {
-    u"1"_s, u"1"_s, u"3"_s, u"2"_s, u"2"_s, u"0"_s, u"1"_s, u"0"_s, u"0"_s, u"3"_s, u"0"_s,
-    u"0"_s, u"1"_s, u"0"_s, u"0"_s, u"1"_s, u"0"_s, u"0"_s, u"3"_s, u"3"_s, u"0"_s, u"1"_s,
-    u"1"_s, u"3"_s, u"3"_s, u"0"_s, u"1"_s, u"1"_s, u"3"_s, u"3"_s, u"3"_s, u"2"_s, u"0"_s,
-};
+inline QJsonObject catalogue()
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(catalogueJson), &error);
+    if (!document.isObject())
+        qFatal("catalogue.json: %s", qPrintable(error.errorString()));
+    return document.object();
+}
 
-inline const QStringList oceans = {u"Атлантически"_s, u"Индийски"_s, u"Северен ледовит"_s,
-                                   u"Тихи"_s};
+inline QStringList strings(const QJsonArray &array)
+{
+    QStringList list;
+    for (const QJsonValue &value : array)
+        list << value.toString();
+    return list;
+}
+
+template <typename T>
+std::array<T, 4> four(const QJsonArray &array, T (*convert)(const QJsonValue &))
+{
+    if (array.size() != 4)
+        qFatal("catalogue.json: four oceans expected");
+    std::array<T, 4> result{};
+    for (std::size_t k = 0; k < result.size(); ++k)
+        result[k] = convert(array[qsizetype(k)]);
+    return result;
+}
+
+inline const QJsonObject data = catalogue();
+
+} // namespace detail
+
+inline const QString title = detail::data["title"_L1].toString();
+
+inline const QStringList oceans = detail::strings(detail::data["oceans"_L1].toArray());
+
+// The gulf list, and the hidden list's code of each row: its ocean's number as text.
+inline const QStringList gulfs = [] {
+    QStringList names;
+    for (const QJsonValue &gulf : detail::data["gulfs"_L1].toArray())
+        names << gulf["name"_L1].toString();
+    return names;
+}();
+inline const QStringList codes = [] {
+    QStringList list;
+    for (const QJsonValue &gulf : detail::data["gulfs"_L1].toArray())
+        list << QString::number(gulf["ocean"_L1].toInt(-1));
+    return list;
+}();
 
 // The row of each ocean's last gulf in list order.
-constexpr std::array<int, 4> lastGulfRow = {32, 27, 31, 30};
+inline const std::array<int, 4> lastGulfRow = detail::four<int>(
+    detail::data["lastGulfRow"_L1].toArray(), [](const QJsonValue &v) { return v.toInt(-1); });
 
 // Each ocean's whole report, as the box must hold it.
-inline const std::array<QString, 4> reports = {
-    u"Посочен океан: Атлантически\r\nПринадлежащи заливи: \r\nБантри\r\nБискайски\r\n"
-    "Гвинейски\r\nГуанабара\r\nДелауеър\r\nЗойдерзее\r\nКампеч\r\nМасачузетски\r\n"
-    "Мексикански\r\nМорбиан\r\nСейнт Лорънс\r\nЧесапийк\r\n"_s,
-    u"Посочен океан: Индийски\r\nПринадлежащи заливи: \r\nАденски\r\nАкаба\r\nБенгалски\r\n"
-    "Жозеф Бонапарт\r\nКарпентария\r\nОмански\r\nПерсийски\r\nСуецки\r\nТаджуренски\r\n"_s,
-    u"Посочен океан: Северен ледовит\r\nПринадлежащи заливи: \r\nАмундсен\r\n"
-    "Байдарацкая губа\r\nХъдсън\r\n"_s,
-    u"Посочен океан: Тихи\r\nПринадлежащи заливи: \r\nАляски\r\nГрейс Харбър\r\nМеле\r\n"
-    "Монтерей\r\nПърл Харбър\r\nСанфранциски\r\nТайландски\r\nТокийски\r\nТонкин\r\n"_s,
-};
+inline const std::array<QString, 4> reports = detail::four<QString>(
+    detail::data["reports"_L1].toArray(), [](const QJsonValue &v) { return v.toString(); });
 
-inline const QString assignment = u"Да се реализира проект, представящ междупредметни връзки \r\n"
-                                  "География и Информатика.\r\n"
-                                  "Тема на проекта: География - океан, залив.\r\n"
-                                  "Чрез група радиобутони да се представят названията на \r\n"
-                                  "отделните океани, а чрез листово поле имена на заливи в \r\n"
-                                  "тяхната акватория. \r\n"
-                                  "Двете групи имат различен брой елементи. При събитие \r\n"
-                                  "On-Click върху елемент от едната група да се извежда в \r\n"
-                                  "текстово поле името на съответния океан и всички описани \r\n"
-                                  "заливи в него.\r\n"
-                                  "Имената във всяка група да са подредени по азбучен ред. \r\n"
-                                  "В проекта са разгледани: Атлантически, Индийски, Северен \r\n"
-                                  "ледовит и Тихи океан.\r\n"
-                                  "Съберете допълнително материал за известни заливи.\r\n"_s;
+inline const QString assignment = detail::data["assignment"_L1].toString();
 
 } // namespace expected

@@ -15,11 +15,10 @@ int main(int argc, char *argv[])
 
     nameForDesktop();
     MainForm form(MainForm::ProgramFont::FromForm);
-    PlatformStart::frameWindow(form);
     form.showCentred();
     runAfterFirstFrame(form, [&app, &platform] {
         // Only the toolkit's own menus and dialogs use these.
-        loadToolkitTranslations(app, PlatformStart::translationsDirectory());
+        loadToolkitTranslations(app);
         platform.afterFirstFrame();
     });
     return app.exec();

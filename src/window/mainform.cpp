@@ -4,7 +4,6 @@
 #include "config.h"
 #include "formaccessible.h"
 #include "highlightdelegate.h"
-#include "platform.h"
 #include "startup.h"
 #include "ui_mainform.h"
 
@@ -44,8 +43,11 @@ MainForm::MainForm(ProgramFont programFont, QWidget *parent)
     setWindowTitle(titleWithPublisher(QString::fromUtf8(PublisherUrl), windowTitle()));
     // A fixed single frame: a title with a close button and nothing to minimise or maximise.
     // The form's minimum and maximum sizes are equal, so the frame can't be resized either.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    Qt::WindowFlags frame = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if constexpr (FramedByPage)
+        frame |= Qt::FramelessWindowHint;
+    setWindowFlags(frame);
 
     // Screen readers name the gulf list after its heading, the label that is its buddy.
     m_ui->List1_0->setAccessibleName(m_ui->Label1_1->text());
@@ -116,7 +118,7 @@ void MainForm::showCentred()
     // keyboard yet (a page in a browser gets it only when clicked).
     m_ui->Text1_0->setFocus(Qt::ActiveWindowFocusReason);
     // The first frame doesn't need the icon, so it comes after.
-    if (PlatformStart::setsWindowIcon())
+    if constexpr (SetsWindowIcon)
         runAfterFirstFrame(*this, [this] { setWindowIcon(programIcon()); });
     // Ask for the keyboard, so the report box has the focus as the window opens; a window
     // manager would grant it, and without one Qt sets the input focus itself.

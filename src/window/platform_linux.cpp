@@ -12,8 +12,8 @@ struct PlatformStart::Work
 
 PlatformStart::PlatformStart() : m_work(std::make_unique<Work>())
 {
-    // Reading fontconfig's configuration is the largest part of the first frame's cost, and
-    // the toolkit needs it only when the form is built; read it while the toolkit connects.
+    // Reading fontconfig's configuration is most of the first frame's cost, and the toolkit
+    // needs it only for the form: read it while the toolkit connects.
     m_work->fonts = std::thread([] { FcInit(); });
 }
 
@@ -30,25 +30,11 @@ void PlatformStart::toolkitReady()
 
 void PlatformStart::afterFirstFrame()
 {
-    // Hand back the scratch memory of start-up, fontconfig's above all.
+    // Hand back start-up's scratch memory, fontconfig's above all.
     malloc_trim(0);
 }
 
-QString PlatformStart::translationsDirectory()
-{
-    return {};
-}
-
-bool PlatformStart::setsWindowIcon()
-{
-    return true;
-}
-
-void PlatformStart::showStartFailure(const QString &) {}
-
-void PlatformStart::holdBackToolkitErrorBox() {}
-
-void PlatformStart::frameWindow(QWidget & /*window*/)
-{
-    // The window manager draws the frame the window's flags ask for.
-}
+// Qt shows no box here; the line on standard error is enough.
+StartFailureBox::StartFailureBox() = default;
+StartFailureBox::~StartFailureBox() = default;
+void StartFailureBox::show(const QString &) {}

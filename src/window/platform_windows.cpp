@@ -10,8 +10,9 @@
 namespace {
 
 HHOOK errorBoxHook = nullptr;
+int errorBoxHolders = 0;
 
-// Cancels every dialog this thread makes while it is hooked; a message box is one. Windows
+// Cancels every dialog this thread makes while hooked, as a message box is one: Windows
 // destroys a window whose making a CBT hook refuses, and MessageBox returns at once.
 LRESULT CALLBACK refuseDialogs(int code, WPARAM wParam, LPARAM lParam)
 {
@@ -24,7 +25,7 @@ LRESULT CALLBACK refuseDialogs(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-void releaseErrorBox()
+void unhookErrorBox()
 {
     if (errorBoxHook) {
         UnhookWindowsHookEx(errorBoxHook);
@@ -32,65 +33,41 @@ void releaseErrorBox()
     }
 }
 
-// Tells the installer and the uninstaller that the program is running, in any user's session
-// (hence Global\), so that they leave its files alone. Windows drops the mutex when the
-// process ends; the handle is meant to live as long as the process.
-void markRunning()
-{
-    CreateMutexW(nullptr, FALSE, L"Global\\ocean-gulfs-running");
-}
-
 } // namespace
 
-// Windows needs no work ahead of the toolkit (its fonts come from the system); Qt's error box
-// is held back while the toolkit starts.
+// Windows' fonts come from the system: nothing to start ahead of the toolkit.
 struct PlatformStart::Work
 {
 };
 
 PlatformStart::PlatformStart()
 {
-    markRunning();
-    holdBackToolkitErrorBox();
+    // Tells the installer and the uninstaller, in any user's session (Global\), that the
+    // program runs, so that they leave its files alone. Windows drops it with the process.
+    CreateMutexW(nullptr, FALSE, L"Global\\ocean-gulfs-running");
 }
 
 PlatformStart::~PlatformStart() = default;
-
-void PlatformStart::toolkitReady()
-{
-    releaseErrorBox();
-}
-
+void PlatformStart::toolkitReady() {}
 void PlatformStart::afterFirstFrame() {}
 
-QString PlatformStart::translationsDirectory()
+// Qt shows its box on the thread that starts it, just before its fatal message.
+StartFailureBox::StartFailureBox()
 {
-    // The exe stands alone: Qt's Bulgarian texts are built into it.
-    return QStringLiteral(":/i18n");
-}
-
-bool PlatformStart::setsWindowIcon()
-{
-    // Qt gives its windows the exe's icon resource IDI_ICON1 (16, 32, 48 and 256 pixels), so
-    // the title bar and the taskbar each take the size they need.
-    return false;
-}
-
-void PlatformStart::showStartFailure(const QString &line)
-{
-    releaseErrorBox();
-    MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(line.utf16()), L"ocean-gulfs",
-                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
-}
-
-void PlatformStart::holdBackToolkitErrorBox()
-{
-    // Qt shows its box on the thread that starts it, just before its fatal message.
-    if (!errorBoxHook)
+    if (errorBoxHolders++ == 0)
         errorBoxHook = SetWindowsHookExW(WH_CBT, refuseDialogs, nullptr, GetCurrentThreadId());
 }
 
-void PlatformStart::frameWindow(QWidget & /*window*/)
+StartFailureBox::~StartFailureBox()
 {
-    // Windows draws the frame the window's flags ask for.
+    if (--errorBoxHolders == 0)
+        unhookErrorBox();
+}
+
+void StartFailureBox::show(const QString &line)
+{
+    // The program ends after this box: nothing needs holding back any more.
+    unhookErrorBox();
+    MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(line.utf16()), L"ocean-gulfs",
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }

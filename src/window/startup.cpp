@@ -2,7 +2,6 @@
 #include "startup.h"
 
 #include "config.h"
-#include "platform.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -19,12 +18,23 @@
 
 namespace {
 
+// A message held back, with its own copy of where it came from.
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+
 // Qt's own threads may log while the main thread starts the toolkit.
 QMutex heldMessagesLock;
 
-QStringList &heldMessages()
+QList<HeldMessage> &heldMessages()
 {
-    static QStringList messages;
+    static QList<HeldMessage> messages;
     return messages;
 }
 
@@ -32,10 +42,11 @@ QStringList &heldMessages()
 // user can act on; the messages held back before it say what was missing.
 QString startFailureLine(const QString &fatal)
 {
-    const QStringList &held = heldMessages();
+    const QList<HeldMessage> &held = heldMessages();
     auto mentions = [&held](QStringView what) {
-        return std::find_if(held.crbegin(), held.crend(),
-                            [what](const QString &message) { return message.contains(what); });
+        return std::find_if(held.crbegin(), held.crend(), [what](const HeldMessage &message) {
+            return message.text.contains(what);
+        });
     };
     if (mentions(u"could not connect to display") != held.crend()) {
         const QByteArray display = qgetenv("DISPLAY");
@@ -50,7 +61,7 @@ QString startFailureLine(const QString &fatal)
     const auto plugin = mentions(u"platform plugin");
     return QStringLiteral("ocean-gulfs: графичната среда не може да се стартира "
                           "(the toolkit could not start): %1")
-        .arg(plugin != held.crend() ? *plugin : fatal.section(u'\n', 0, 0));
+        .arg(plugin != held.crend() ? plugin->text : fatal.section(u'\n', 0, 0));
 }
 
 void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -61,10 +72,11 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const
         const QString line = startFailureLine(text);
         std::fputs(qPrintable(line + u'\n'), stderr);
         std::fflush(stderr);
-        PlatformStart::showStartFailure(line);
+        StartFailureBox::show(line);
         std::_Exit(EXIT_FAILURE);
     }
-    heldMessages() << qFormatLogMessage(type, context, text);
+    heldMessages() << HeldMessage{
+        type, context.file, context.line, context.function, context.category, text};
 }
 
 // Watches for the window's first paint, then queues the work behind the rest of that frame.
@@ -113,14 +125,37 @@ StartupGuard::~StartupGuard()
 
 void StartupGuard::release()
 {
-    if (!m_active)
+    if (!m_box)
         return;
-    m_active = false;
+    m_box.reset();
     qInstallMessageHandler(m_previous);
-    const QMutexLocker lock(&heldMessagesLock);
-    for (const QString &message : std::as_const(heldMessages()))
-        std::fputs(qPrintable(message + u'\n'), stderr);
-    heldMessages().clear();
+    QList<HeldMessage> held;
+    {
+        const QMutexLocker lock(&heldMessagesLock);
+        held.swap(heldMessages());
+    }
+    // Through Qt, to the handler now installed: on Windows, whose programs started from the
+    // desktop have no standard error, Qt's own handler has somewhere else to send them.
+    for (const HeldMessage &message : std::as_const(held)) {
+        const QMessageLogger logger(message.file.constData(), message.line,
+                                    message.function.constData(), message.category.constData());
+        const QByteArray text = message.text.toUtf8();
+        switch (message.type) {
+        case QtDebugMsg:
+            logger.debug("%s", text.constData());
+            break;
+        case QtInfoMsg:
+            logger.info("%s", text.constData());
+            break;
+        case QtWarningMsg:
+            logger.warning("%s", text.constData());
+            break;
+        case QtCriticalMsg:
+        case QtFatalMsg: // never held: it ends the program
+            logger.critical("%s", text.constData());
+            break;
+        }
+    }
 }
 
 void nameForDesktop()
@@ -132,9 +167,11 @@ void nameForDesktop()
 bool loadToolkitTranslations(QCoreApplication &app, const QString &directory)
 {
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QStringLiteral("qtbase_bg"),
-                          directory.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath)
-                                              : directory))
+    QString from = directory;
+    if (from.isEmpty())
+        from = BuiltInTranslations ? QStringLiteral(":/i18n")
+                                   : QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QStringLiteral("qtbase_bg"), from))
         return false;
     translator->setParent(&app);
     return QCoreApplication::installTranslator(translator.release());

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 class QCoreApplication;
 class QWidget;
 
 // Brackets the toolkit's start: until release(), the toolkit's messages are held back, and
 // a fatal one (no display could be opened, or no platform plugin loaded) ends the program
-// with one clear line and status 1 instead of an abort.
+// with one clear line and status 1 instead of an abort. One at a time.
 class StartupGuard
 {
 public:
@@ -19,12 +22,12 @@ public:
     StartupGuard(const StartupGuard &) = delete;
     StartupGuard &operator=(const StartupGuard &) = delete;
 
-    // The toolkit is up: print what was held back and hand messages back to the handler
-    // that was there before (Qt's own, unless the program had set one).
+    // The toolkit is up: hands messages back to the handler that was there before (Qt's
+    // own, unless the program had set one), what was held back first.
     void release();
 
 private:
-    bool m_active = true;
+    std::optional<StartFailureBox> m_box{std::in_place};
     QtMessageHandler m_previous;
 };
 
@@ -35,8 +38,8 @@ private:
 void nameForDesktop();
 
 // Loads Qt's own Bulgarian texts (the report box's context menu and the like), so that the
-// whole interface is Bulgarian, from `directory` or, when it is empty, Qt's translations
-// folder. Returns false, and leaves Qt's defaults, where they are not installed.
+// whole interface is Bulgarian, from `directory` or, when it is empty, from where this build
+// keeps them. Returns false, and leaves Qt's defaults, where they are not installed.
 bool loadToolkitTranslations(QCoreApplication &app, const QString &directory = {});
 
 // Runs `work` once the window's first frame has been painted: for start-up work that the

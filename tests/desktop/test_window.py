@@ -12,19 +12,17 @@ import unittest
 
 import desktop  # before pyatspi: it sets up the buses
 import pyatspi
+from catalogue import ASSIGNMENT, GULFS, OCEANS, TITLE, report
 from PIL import Image
 
 PROGRAM = None
 SHOTS = None
 DESKTOP_ENTRY = None
 
-TITLE = "География - океани, големи заливи"
-OCEANS = ["Атлантически", "Индийски", "Северен ледовит", "Тихи"]
-ASSIGNMENT_FIRST = "Да се реализира проект, представящ междупредметни връзки "
-ATLANTIC = ("Посочен океан: Атлантически\nПринадлежащи заливи: \nБантри\nБискайски\n"
-            "Гвинейски\nГуанабара\nДелауеър\nЗойдерзее\nКампеч\nМасачузетски\nМексикански\n"
-            "Морбиан\nСейнт Лорънс\nЧесапийк\n")
-ARCTIC = "Посочен океан: Северен ледовит\nПринадлежащи заливи: \nАмундсен\nБайдарацкая губа\nХъдсън\n"
+ASSIGNMENT_FIRST = ASSIGNMENT.split("\r\n")[0]
+# The report box's text as the accessibility interface gives it: LF line ends.
+ATLANTIC = report(0, "\n")
+ARCTIC = report(2, "\n")
 
 
 def find(root, role, name=None):
@@ -246,7 +244,7 @@ class AccessibilityTest(unittest.TestCase):
         group = find(p.frame, pyatspi.ROLE_PANEL, "Океан")
         self.assertEqual([group.getChildAtIndex(i).name for i in range(group.childCount)], OCEANS)
         gulfs = p.gulf_list()
-        self.assertEqual(gulfs.childCount, 33)
+        self.assertEqual(gulfs.childCount, len(GULFS))
         self.assertEqual(gulfs.getChildAtIndex(0).name, "Аденски")
         self.assertEqual(gulfs.getChildAtIndex(32).name, "Чесапийк")
         box = find(p.frame, pyatspi.ROLE_TEXT, "Справка за океана")

@@ -11,24 +11,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import VIEWPORT, wait_until  # noqa: E402
 from readback import ocr, region  # noqa: E402,F401 (for the tests that import them from here)
 
-TITLE = "География - океани, големи заливи"
-OCEANS = ["Атлантически", "Индийски", "Северен ледовит", "Тихи"]
-REPORTS = [
-    ["Бантри", "Бискайски", "Гвинейски", "Гуанабара", "Делауеър", "Зойдерзее", "Кампеч",
-     "Масачузетски", "Мексикански", "Морбиан", "Сейнт Лорънс", "Чесапийк"],
-    ["Аденски", "Акаба", "Бенгалски", "Жозеф Бонапарт", "Карпентария", "Омански", "Персийски",
-     "Суецки", "Таджуренски"],
-    ["Амундсен", "Байдарацкая губа", "Хъдсън"],
-    ["Аляски", "Грейс Харбър", "Меле", "Монтерей", "Пърл Харбър", "Санфранциски", "Тайландски",
-     "Токийски", "Тонкин"],
-]
-LAST_GULF = ["Чесапийк", "Таджуренски", "Хъдсън", "Тонкин"]
+from catalogue import GULFS, LAST_GULF, OCEANS, TITLE, report  # noqa: E402,F401
+from catalogue import OCEAN_GULFS as REPORTS  # noqa: E402
 
 
 def report_text(ocean):
     """An ocean's whole report as the box shows it, one line a paragraph."""
-    return "".join(line + "\n" for line in
-                   ["Посочен океан: " + OCEANS[ocean], "Принадлежащи заливи: "] + REPORTS[ocean])
+    return report(ocean, "\n")
 
 
 # Where the controls are in the window (pixels at 96 dpi).

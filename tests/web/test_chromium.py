@@ -16,7 +16,7 @@ from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import Chromium, wait_until  # noqa: E402
-from page import (GULF_LIST, LAST_GULF, OCEAN_AT, OCEANS, ORIGIN, REPORT_BOX, SIZE,  # noqa: E402
+from page import (GULF_LIST, GULFS, LAST_GULF, OCEAN_AT, OCEANS, ORIGIN, REPORT_BOX, SIZE,  # noqa: E402
                   TITLE, WindowChecks, main, ocr, region, report_text)
 from static_host import Site  # noqa: E402
 
@@ -179,7 +179,7 @@ class AccessibilityTest(ChromiumTest):
         gulfs = find("listbox", "Име на залив") or find("list", "Име на залив")
         self.assertEqual(len(gulfs), 1, self.nodes())
         items = find("option") or find("listitem")
-        self.assertEqual(len(items), 33)
+        self.assertEqual(len(items), len(GULFS))
         self.assertEqual((items[0][1], items[32][1]), ("Аденски", "Чесапийк"))
         box = find("textbox", "Справка за океана")
         self.assertEqual(len(box), 1, self.nodes())

@@ -5,6 +5,6 @@
 
 namespace {
 
-[[maybe_unused]] const bool heldBack = (PlatformStart::holdBackToolkitErrorBox(), true);
+const StartFailureBox heldBack;
 
 } // namespace

@@ -2,8 +2,8 @@
 // What assistive technology and a Bulgarian user meet beyond the window's own texts: the
 // accessible tree of the form, and the toolkit's texts in Bulgarian.
 
+#include "expected.h"
 #include "gulflist.h"
-#include "platform.h"
 #include "reportbox.h"
 #include "shownform.h"
 #include "startup.h"
@@ -118,8 +118,7 @@ void TestAccessibility::initTestCase()
     QVERIFY(!loadToolkitTranslations(*QCoreApplication::instance(), empty.path()));
     QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "Select All"), u"Select All"_s);
 
-    QVERIFY2(loadToolkitTranslations(*QCoreApplication::instance(),
-                                     PlatformStart::translationsDirectory()),
+    QVERIFY2(loadToolkitTranslations(*QCoreApplication::instance()),
              "Qt's Bulgarian translations (qt6-translations-l10n) are not installed");
 
     // Nothing switches accessibility on offscreen, as a screen reader does on a desktop: the
@@ -178,7 +177,7 @@ void TestAccessibility::reachableControlsAndTheirNames()
 
     QAccessibleInterface *list = byName(QAccessible::List, u"Име на залив"_s);
     QVERIFY(list);
-    QCOMPARE(list->childCount(), 33);
+    QCOMPARE(list->childCount(), expected::gulfs.size());
     QCOMPARE(list->child(5)->text(QAccessible::Name), u"Бантри"_s);
     for (const QString &ocean : {u"Атлантически"_s, u"Индийски"_s, u"Северен ледовит"_s, u"Тихи"_s})
         QVERIFY2(byName(QAccessible::RadioButton, ocean), qPrintable(ocean));

@@ -2,7 +2,7 @@
 // The window as laid out at 96 dpi, on the offscreen platform: frame, geometry, colours,
 // font, icon, focus order and keyboard use.
 
-#include "platform.h"
+#include "config.h"
 #include "reportbox.h"
 #include "shownform.h"
 #include "startup.h"
@@ -123,7 +123,7 @@ void TestLayout::titleWithPublisher()
 
 void TestLayout::iconIs32Pixels()
 {
-    if (!PlatformStart::setsWindowIcon()) {
+    if (!SetsWindowIcon) {
         // The exe's own icon, in all its sizes, is the window's (test_exe.py reads it back):
         // none is set over it, not once the first frame's work is done either.
         bool done = false;

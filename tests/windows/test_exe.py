@@ -17,12 +17,12 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.join(here, "..")]
 import wine  # noqa: E402
 import xserver  # noqa: E402
+from catalogue import GULFS, OCEAN_GULFS, OCEANS, TITLE  # noqa: E402
 from readback import ocr, region  # noqa: E402
 from PIL import Image, ImageChops, ImageOps  # noqa: E402
 
 EXE = SHOTS = VERSION = None
 
-TITLE = "География - океани, големи заливи"
 # Windows' own DLLs and the API sets that stand for them; nothing of MinGW's or Qt's.
 SYSTEM_DLLS = {
     "advapi32.dll", "authz.dll", "comdlg32.dll", "d3d11.dll", "d3d9.dll", "dwmapi.dll",
@@ -33,15 +33,9 @@ SYSTEM_DLLS = {
     "d2d1.dll", "dcomp.dll", "crypt32.dll", "bcrypt.dll", "ntdll.dll", "mpr.dll",
     "d3d12.dll",  # Qt 6.8's
 }
-OCEANS = ["Атлантически", "Индийски", "Северен ледовит", "Тихи"]
-PACIFIC = ["Аляски", "Грейс Харбър", "Меле", "Монтерей", "Пърл Харбър", "Санфранциски"]
-ARCTIC = ["Амундсен", "Байдарацкая губа", "Хъдсън"]
-# The gulf list as the window holds it.
-GULFS = ["Аденски", "Акаба", "Аляски", "Амундсен", "Байдарацкая губа", "Бантри", "Бенгалски",
-         "Бискайски", "Гвинейски", "Грейс Харбър", "Гуанабара", "Делауеър", "Жозеф Бонапарт",
-         "Зойдерзее", "Кампеч", "Карпентария", "Масачузетски", "Мексикански", "Меле", "Монтерей",
-         "Морбиан", "Омански", "Персийски", "Пърл Харбър", "Санфранциски", "Сейнт Лорънс",
-         "Суецки", "Таджуренски", "Тайландски", "Токийски", "Тонкин", "Хъдсън", "Чесапийк"]
+# What the report box shows of an ocean's report without scrolling.
+PACIFIC = OCEAN_GULFS[3][:6]
+ARCTIC = OCEAN_GULFS[2]
 
 # Where the controls are in the client area (pixels at 96 dpi).
 OCEAN_AT = [(100, 70 + 20 * k) for k in range(4)]       # middle of each ocean's bar

@@ -1,0 +1,26 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What the program must show, from catalogue.json, the one copy that the C++ tests read too:
+the title, the oceans, the gulfs in list order with their oceans, and each ocean's report."""
+
+import json
+import os
+
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "catalogue.json"),
+          encoding="utf-8") as _file:
+    _data = json.load(_file)
+
+TITLE = _data["title"]
+OCEANS = _data["oceans"]
+GULFS = [gulf["name"] for gulf in _data["gulfs"]]
+# Each ocean's gulfs in list order, and the last of them, which an ocean's click chooses.
+OCEAN_GULFS = [[gulf["name"] for gulf in _data["gulfs"] if gulf["ocean"] == k]
+               for k in range(len(OCEANS))]
+LAST_GULF = [GULFS[row] for row in _data["lastGulfRow"]]
+# Each ocean's whole report, with the box's CR LF line ends.
+REPORTS = _data["reports"]
+ASSIGNMENT = _data["assignment"]
+
+
+def report(ocean, line_end="\r\n"):
+    """An ocean's whole report, its lines ended by line_end (a screen reader's text has LF)."""
+    return REPORTS[ocean].replace("\r\n", line_end)
