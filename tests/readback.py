@@ -32,6 +32,9 @@ def ocr(image, languages="bul"):
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "text.png")
         image.resize((image.width * 3, image.height * 3), Image.LANCZOS).save(path)
+        # One thread: Tesseract's OpenMP threads spin against each other on a busy machine and
+        # can make one read take many seconds.
         text = subprocess.run(["tesseract", path, "-", "-l", languages], capture_output=True,
-                              text=True, check=True).stdout
+                              text=True, check=True,
+                              env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout
     return [line.strip() for line in text.splitlines() if line.strip()]

@@ -147,20 +147,23 @@ class Window:
 
     def shot_when(self, name, shows, timeout=30):
         """A screenshot once the window shows what `shows(image)` looks for and has stopped
-        changing: a frame from before a click took effect never passes for its result."""
+        changing: a frame from before a click took effect never passes for its result. Only a
+        settled frame is read, each once, so a slow read (OCR on a busy machine) is not
+        repeated on frames that can't pass."""
         deadline = time.monotonic() + timeout
-        last = None
-        while time.monotonic() < deadline:
+        last = refused = None
+        while True:
             now = self.shot(name)
-            if not shows(now):
-                last = None
-            elif last is not None and ImageChops.difference(now, last).getbbox() is None:
-                return now
-            else:
-                last = now
+            settled = last is not None and ImageChops.difference(now, last).getbbox() is None
+            if settled and (refused is None or ImageChops.difference(now, refused).getbbox()):
+                if shows(now):
+                    return now
+                refused = now
+            if time.monotonic() > deadline:
+                raise AssertionError("the window never showed what was expected; its last "
+                                     "look: " + os.path.join(SHOTS, name))
+            last = now
             time.sleep(0.3)
-        raise AssertionError("the window never showed what was expected; its last look: "
-                             + os.path.join(SHOTS, name))
 
     def icons(self):
         """The icons Windows gives the window, as Wine hands them to X (_NET_WM_ICON, from
