@@ -1,23 +1,34 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The site as a static web host serves it, on 127.0.0.1: each file as it is, or its
-precompressed .br or .gz beside it with Content-Encoding when the browser accepts that, and
-no other headers of note. Started and stopped by the test that uses it."""
+precompressed .br or .gz beside it with Content-Encoding when the browser accepts that, an
+ETag to revalidate with, and no other headers of note. Started and stopped by the test that
+uses it. It can also fail as real networks do: cut a file short, or answer with something
+else in its place."""
 
 import http.server
 import os
 import threading
 
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-         ".png": "image/png", ".txt": "text/plain; charset=utf-8"}
+         ".png": "image/png", ".txt": "text/plain; charset=utf-8", ".json": "application/json",
+         ".webmanifest": "application/manifest+json"}
 
 
 class Site:
     """A server on a free port of 127.0.0.1 for the files in `root`. Paths in `missing` are
-    answered 404, as a host that lacks them would. Counts the bytes it sends per path."""
+    answered 404, as a host that lacks them would. `port` 0 takes a free one; another
+    server on an earlier one's port is the same origin to the browser. Paths in `cut` get half their bytes, then
+    the connection closes: with the whole length announced (a dropped connection), or, in
+    `cut_unsized`, with none (the short file looks whole). `replaced` maps paths to
+    (Content-Type, bytes) sent in their place, as a web filter does. Counts the bytes it
+    sends per path."""
 
-    def __init__(self, root, missing=()):
+    def __init__(self, root, missing=(), cut=(), cut_unsized=(), replaced=None, port=0):
         self.root = root
         self.missing = set(missing)
+        self.cut = set(cut)
+        self.cut_unsized = set(cut_unsized)
+        self.replaced = dict(replaced or {})
         self.sent = {}
         self.encodings = {}
         site = self
@@ -29,6 +40,15 @@ class Site:
                 if path in site.missing or "/" in path or not os.path.isfile(file):
                     self.send_error(404)
                     return
+                if path in site.replaced:
+                    kind, body = site.replaced[path]
+                    self.send_response(200)
+                    self.send_header("Content-Type", kind)
+                    self.send_header("Content-Length", str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body)
+                    site.sent[path] = site.sent.get(path, 0) + len(body)
+                    return
                 accepted = [e.split(";")[0].strip()
                             for e in self.headers.get("Accept-Encoding", "").split(",")]
                 encoding = None
@@ -36,6 +56,14 @@ class Site:
                     if name in accepted and os.path.isfile(file + suffix):
                         encoding, file = name, file + suffix
                         break
+                stat = os.stat(file)
+                tag = '"%x-%x"' % (stat.st_mtime_ns, stat.st_size)
+                if self.headers.get("If-None-Match") == tag:
+                    self.send_response(304)
+                    self.send_header("ETag", tag)
+                    self.end_headers()
+                    site.sent[path] = site.sent.get(path, 0)
+                    return
                 with open(file, "rb") as f:
                     body = f.read()
                 self.send_response(200)
@@ -44,8 +72,13 @@ class Site:
                 if encoding:
                     self.send_header("Content-Encoding", encoding)
                 self.send_header("Vary", "Accept-Encoding")
-                self.send_header("Content-Length", str(len(body)))
+                self.send_header("ETag", tag)
+                if path not in site.cut_unsized:
+                    self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
+                if path in site.cut or path in site.cut_unsized:
+                    body = body[:len(body) // 2]
+                    self.close_connection = True
                 self.wfile.write(body)
                 site.sent[path] = site.sent.get(path, 0) + len(body)
                 site.encodings[path] = encoding
@@ -53,7 +86,7 @@ class Site:
             def log_message(self, *args):
                 pass
 
-        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
         self.url = "http://127.0.0.1:%d/" % self._server.server_address[1]
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
         self._thread.start()
