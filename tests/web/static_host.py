@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The site as a static web host serves it, on 127.0.0.1: each file as it is, or its
 precompressed .br or .gz beside it with Content-Encoding when the browser accepts that, an
-ETag to revalidate with, and no other headers of note. Started and stopped by the test that
-uses it. It can also fail as real networks do: cut a file short, or answer with something
-else in its place."""
+ETag and a date to revalidate with, and no other headers of note. Started and stopped by the
+test that uses it. It can also fail as real networks do: cut a file short, or answer with
+something else in its place."""
 
+import email.utils
 import http.server
 import os
 import threading
@@ -58,9 +59,13 @@ class Site:
                         break
                 stat = os.stat(file)
                 tag = '"%x-%x"' % (stat.st_mtime_ns, stat.st_size)
-                if self.headers.get("If-None-Match") == tag:
+                modified = email.utils.formatdate(stat.st_mtime, usegmt=True)
+                if self.headers.get("If-None-Match", tag) == tag and \
+                        self.headers.get("If-Modified-Since", modified) == modified and \
+                        ("If-None-Match" in self.headers or "If-Modified-Since" in self.headers):
                     self.send_response(304)
                     self.send_header("ETag", tag)
+                    self.send_header("Last-Modified", modified)
                     self.end_headers()
                     site.sent[path] = site.sent.get(path, 0)
                     return
@@ -73,6 +78,7 @@ class Site:
                     self.send_header("Content-Encoding", encoding)
                 self.send_header("Vary", "Accept-Encoding")
                 self.send_header("ETag", tag)
+                self.send_header("Last-Modified", modified)
                 if path not in site.cut_unsized:
                     self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
