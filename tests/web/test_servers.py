@@ -228,6 +228,12 @@ class ServerChecks(WindowChecks):
         headers, _ = fetch(self.server.url.rstrip("/"), None)
         self.assertEqual(headers.get_content_type(), "text/html")
 
+    def test_plain_http_sends_at_most_3_6_mib(self):
+        # Over plain HTTP browsers offer gzip alone: the page, the program and the icon.
+        sent = sum(len(fetch(self.server.url + path, "gzip, deflate")[1])
+                   for path in [*SERVED, "icon.png"])
+        self.assertLessEqual(sent, 3.6 * 2**20)
+
     def test_loads_clicks_and_comes_from_the_cache(self):
         # The browser's HTTP cache alone, as over plain HTTP, where no service worker runs.
         self.browser = Chromium(scripts=["delete Navigator.prototype.serviceWorker;"])
