@@ -17,25 +17,29 @@ TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm":
 
 class Site:
     """A server on a free port of 127.0.0.1 for the files in `root`. Paths in `missing` are
-    answered 404, as a host that lacks them would. `port` 0 takes a free one; another
-    server on an earlier one's port is the same origin to the browser. Paths in `cut` get half their bytes, then
+    answered 404, as a host that lacks them would. While `offline` is set, every connection
+    is closed unanswered, as when the network is gone. Paths in `cut` get half their bytes, then
     the connection closes: with the whole length announced (a dropped connection), or, in
     `cut_unsized`, with none (the short file looks whole). `replaced` maps paths to
     (Content-Type, bytes) sent in their place, as a web filter does. Counts the bytes it
     sends per path."""
 
-    def __init__(self, root, missing=(), cut=(), cut_unsized=(), replaced=None, port=0):
+    def __init__(self, root, missing=(), cut=(), cut_unsized=(), replaced=None):
         self.root = root
         self.missing = set(missing)
         self.cut = set(cut)
         self.cut_unsized = set(cut_unsized)
         self.replaced = dict(replaced or {})
+        self.offline = False
         self.sent = {}
         self.encodings = {}
         site = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
+                if site.offline:
+                    self.close_connection = True
+                    return
                 path = self.path.split("?")[0].lstrip("/") or "index.html"
                 file = os.path.join(site.root, path)
                 if path in site.missing or "/" in path or not os.path.isfile(file):
@@ -92,7 +96,7 @@ class Site:
             def log_message(self, *args):
                 pass
 
-        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.url = "http://127.0.0.1:%d/" % self._server.server_address[1]
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
         self._thread.start()

@@ -32,8 +32,8 @@ class OfflineTest(unittest.TestCase, WindowChecks):
         self.folder = tempfile.mkdtemp(prefix="ocean-gulfs-offline-")
         self.addCleanup(shutil.rmtree, self.folder)
         self.put(SITE)
-        self.site = None
-        self.serve()
+        self.site = Site(self.folder)
+        self.addCleanup(self.site.close)
         self.browser = Chromium()
         self.addCleanup(self.browser.close)
 
@@ -46,15 +46,8 @@ class OfflineTest(unittest.TestCase, WindowChecks):
                 if os.path.exists(os.path.join(source, file + suffix)):
                     shutil.copy(os.path.join(source, file + suffix), target)
 
-    def serve(self):
-        """Starts the server, on the port it had before, so that the origin stays the same."""
-        port = self.site.port if self.site else 0
-        self.site = Site(self.folder, port=port)
-        self.site.port = int(self.site.url.rsplit(":", 1)[1].strip("/"))
-        self.addCleanup(self.site.close)
-
-    def network_off(self):
-        self.site.close()
+    def network(self, on):
+        self.site.offline = not on
 
     def kept(self):
         """The versions the service worker keeps, once it controls the page."""
@@ -82,7 +75,7 @@ class OfflineTest(unittest.TestCase, WindowChecks):
         self.assertIn('"name": "%s"' % TITLE, manifest["data"])
 
         # The server gone: the kept version opens and answers a click.
-        self.network_off()
+        self.network(False)
         b.navigate(self.site.url)
         self.wait_for_window()
         self.assertEqual(b.evaluate("document.documentElement.dataset.version"), first)
@@ -96,14 +89,15 @@ class OfflineTest(unittest.TestCase, WindowChecks):
         second = site_version(second_site)
         self.assertNotEqual(second, first)
         self.put(second_site)
-        self.serve()
+        self.site.sent.clear()
+        self.network(True)
         b.navigate(self.site.url)
         self.started()
         self.assertEqual(b.evaluate("document.documentElement.dataset.version"), second)
         self.assertIn("ocean-gulfs.wasm", self.site.sent)
         self.wait_kept(second)
         # And that is the one that opens offline now.
-        self.network_off()
+        self.network(False)
         b.navigate(self.site.url)
         self.started()
         self.assertEqual(b.evaluate("document.documentElement.dataset.version"), second)
