@@ -46,6 +46,8 @@ CASES = {
                     {"chromium": "magic word", "firefox": "magic number"}),
     "damaged": (dict(replaced={"ocean-gulfs.wasm": "damaged"}),
                 ["повреден", "ocean-gulfs.wasm", "качи сайта"], None),
+    "missing script": (dict(missing=["qtloader.js"]),
+                       ["qtloader.js", "не пристигна", "Презаредете страницата"], None),
     "cut script": (dict(cut=["ocean-gulfs.js"]),
                    ["ocean-gulfs.js", "Презаредете страницата"], None),
     "cut script, no length": (dict(cut_unsized=["ocean-gulfs.js"]),
@@ -72,7 +74,7 @@ class Failures(WindowChecks):
             "(d => d.hidden ? null : d.textContent)(document.getElementById('detail'))")
         self.assertIsNotNone(detail, message)
         # The file named, then the browser's own text after it.
-        file = [w for w in must if w.startswith("ocean-gulfs.")][0]
+        file = [w for w in must if w.endswith((".js", ".wasm"))][0]
         self.assertIn(file + ": ", detail)
         browser_text = detail.split(file + ": ", 1)[1]
         self.assertGreater(len(browser_text), 3, detail)
