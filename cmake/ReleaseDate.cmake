@@ -24,12 +24,21 @@ math(EXPR day_of_era
     "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
 math(EXPR OCEAN_GULFS_RELEASE_EPOCH "(${era} * 146097 + ${day_of_era} - 719468) * 86400")
 
-# string(TIMESTAMP) formats SOURCE_DATE_EPOCH when it is set, and so this date.
-set(saved "$ENV{SOURCE_DATE_EPOCH}")
+# string(TIMESTAMP) formats SOURCE_DATE_EPOCH when it is set, and so this date. It is put back
+# as it was, unset if it was: an empty one makes clang (emscripten's) refuse to compile, and so
+# every check Qt's packages make at configure time fail.
+unset(saved_epoch)
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+endif()
 set(ENV{SOURCE_DATE_EPOCH} "${OCEAN_GULFS_RELEASE_EPOCH}")
 string(TIMESTAMP OCEAN_GULFS_RELEASE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
 string(TIMESTAMP check "%Y-%m-%d" UTC)
-set(ENV{SOURCE_DATE_EPOCH} "${saved}")
+if(DEFINED saved_epoch)
+    set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
+else()
+    unset(ENV{SOURCE_DATE_EPOCH})
+endif()
 if(NOT check STREQUAL OCEAN_GULFS_RELEASE_DATE)
     message(FATAL_ERROR "release date ${OCEAN_GULFS_RELEASE_DATE} came out as ${check}")
 endif()

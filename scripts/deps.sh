@@ -24,7 +24,9 @@ windows=("${qt[@]}" g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w6
 # The web build: emscripten and Debian's qt6-base source built with it, the font it embeds,
 # the site's compressors, and the browsers and tools its tests drive them with.
 web=("${qt[@]}" emscripten dpkg-dev patch gzip brotli zip unzip
-     chromium firefox-esr python3 python3-websocket python3-pil tesseract-ocr tesseract-ocr-bul)
+     chromium firefox-esr python3 python3-websocket python3-pil tesseract-ocr tesseract-ocr-bul
+     # the smaller gzip files, the app's icons, and the web servers the README configures
+     zopfli librsvg2-bin nginx libnginx-mod-http-brotli-static apache2-bin media-types)
 
 # Another Debian release's root, made and entered by scripts/test-release.sh.
 release=(debootstrap git)

@@ -213,7 +213,7 @@ class Chromium(_Browser):
 class Firefox(_Browser):
     """Debian's firefox-esr, headless, over WebDriver BiDi."""
 
-    def __init__(self):
+    def __init__(self, scripts=()):
         def command(profile):
             with open(os.path.join(profile, "user.js"), "w") as prefs:
                 # No first-run pages, updates or telemetry: a quiet browser on the test's page.
@@ -236,6 +236,8 @@ class Firefox(_Browser):
         self.send("browsingContext.setViewport", context=self.context,
                   viewport={"width": VIEWPORT[0], "height": VIEWPORT[1]})
         self.send("session.subscribe", events=["log.entryAdded"])
+        for script in scripts:   # run before each page's own, as Chromium's are
+            self.send("script.addPreloadScript", functionDeclaration="() => {%s}" % script)
 
     def send(self, method, **params):
         def result(reply):

@@ -194,6 +194,72 @@ class AccessibilityTest(ChromiumTest):
                    .replace("\r\n", "\n") == report_text(2), what="the Arctic report's text")
 
 
+class ZoomTest(ChromiumTest):
+    """The page zoomed as a pupil with low vision zooms it: 200 % on a 1024 × 768 screen, and
+    400 %, WCAG's 320 CSS pixels wide. All of the window, title bar included, can be scrolled
+    into view, and it still answers a click."""
+
+    def setUp(self):
+        pass   # each zoom opens its own page
+
+    def test_whole_window_scrolls_into_view(self):
+        for zoom in (2, 4):
+            with self.subTest(zoom=zoom):
+                self.site = Site(SITE)
+                self.addCleanup(self.site.close)
+                self.browser = Chromium()
+                self.addCleanup(self.browser.close)
+                width, height = 1024 // zoom, 768 // zoom
+                self.browser.send("Emulation.setDeviceMetricsOverride", width=width,
+                                  height=height, deviceScaleFactor=zoom, mobile=False)
+                self.browser.navigate(self.site.url)
+                wait_until(lambda: self.browser.evaluate(
+                    "document.getElementById('status').hidden"), timeout=60,
+                    what="the program started")
+                self.check_zoom(zoom, width, height)
+
+    def rect(self, selector):
+        return self.browser.evaluate(
+            "(r => [r.left, r.top, r.right, r.bottom])(document.querySelector('%s')"
+            ".getBoundingClientRect())" % selector)
+
+    def check_zoom(self, zoom, width, height):
+        b = self.browser
+        b.evaluate("window.scrollTo(0, 0)")
+        title = self.rect("h1")
+        screen = self.rect("#screen")
+        self.assertGreaterEqual(min(title[0], title[1]), 0, title)
+        self.assertEqual(title[3], screen[1])
+        extent = b.evaluate("[document.scrollingElement.scrollWidth, "
+                            "document.scrollingElement.scrollHeight]")
+        self.assertGreaterEqual(extent[0], screen[2])
+        self.assertGreaterEqual(extent[1], screen[3])
+        # The title bar's own colour where it starts, in the screen's pixels.
+        shot = b.screenshot()
+        shot.save(os.path.join(SHOTS, "zoom-%d-top.png" % zoom))
+        self.assertEqual(shot.getpixel((int(title[0] + 4) * zoom, int(title[1] + 4) * zoom)),
+                         (0x3b, 0x4a, 0x6b))
+        # Scrolled to its far corner, the window's last pixel is on the screen.
+        b.evaluate("window.scrollTo(1e6, 1e6)")
+        screen = self.rect("#screen")
+        self.assertLessEqual(screen[2], width)
+        self.assertLessEqual(screen[3], height)
+        self.assertGreaterEqual(min(screen[0], screen[1]), -SIZE[0])
+        # Тихи's bar, scrolled into view, answers a click.
+        b.evaluate("window.scrollTo(0, 0); document.getElementById('screen')"
+                   ".scrollIntoView({block: 'start', inline: 'start'})")
+        screen = self.rect("#screen")
+        x, y = OCEAN_AT[3]
+        b.click(screen[0] + x, screen[1] + y)
+        def checked():
+            return [n.get("name", {}).get("value") for n in b.ax_nodes()
+                    if not n.get("ignored") and n.get("role", {}).get("value") == "radio"
+                    and {p["name"]: p["value"].get("value")
+                         for p in n.get("properties", [])}.get("checked") == "true"]
+        wait_until(lambda: checked() == [OCEANS[3]], timeout=20,
+                   what="Тихи checked at %d00 %%" % zoom)
+
+
 class ZipTest(ChromiumTest):
     """The zip as a school unpacks it onto its server: the whole site, nothing else."""
 
@@ -211,7 +277,8 @@ class ZipTest(ChromiumTest):
             served + [f + ".gz" for f in served] +
             # brotli's copies are made where Debian's brotli is installed, as deps.sh does
             [f + ".br" for f in served if os.path.exists(os.path.join(SITE, f + ".br"))] +
-            ["icon.png", "LICENSE.txt", "Qt-LGPL-3.0.txt"]))
+            ["icon.png", "LICENSE.txt", "Qt-LGPL-3.0.txt"] +
+            ["sw.js", "manifest.json", "icon-192.png", "icon-512.png"]))
         self.wait_for_window()
         self.assertEqual(self.browser.console_errors(), [])
 
