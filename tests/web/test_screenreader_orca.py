@@ -34,6 +34,22 @@ STEPS = [
     ("click 1", ["Индийски", "radio button", "selected"]),
 ]
 
+# Browse mode (Orca+A): Orca's own keys find the next or previous radio button (R, Shift+R)
+# and give it the page's focus; Space and Enter go on to it and choose, then Tab goes on in
+# the program's order, from the ocean to its last gulf.
+BROWSE_STEPS = [
+    ("load", ["Справка за океана"]),
+    ("Insert+a", ["Browse mode"]),
+    ("r", ["Атлантически", "radio button"]),
+    ("r", ["Индийски", "radio button"]),
+    ("space", ["selected"]),
+    ("Tab", ["Име на залив", "Таджуренски"]),
+    ("Insert+a", ["Browse mode"]),
+    ("shift+r", ["Тихи", "not selected"]),
+    ("Return", []),                       # chosen: Tab finds the Pacific's last gulf
+    ("Tab", ["Тонкин"]),
+]
+
 
 class Desktop:
     """Xvfb, a D-Bus session, the accessibility bus and Orca, in folders of their own."""
@@ -145,7 +161,7 @@ def firefox(desktop, url):
 class OrcaTest(unittest.TestCase):
     transcripts = {}
 
-    def run_browser(self, name, command):
+    def run_browser(self, name, command, steps=STEPS):
         site = Site(SITE)
         self.addCleanup(site.close)
         desktop = Desktop()
@@ -154,7 +170,7 @@ class OrcaTest(unittest.TestCase):
             self.addCleanup(lambda: shutil.copy(desktop.log, os.environ["ORCA_LOG_COPY"] + name))
         desktop.start(command(desktop, site.url))
         transcript = []
-        for step, words in STEPS:
+        for step, words in steps:
             mark = len(desktop.read()) if step != "load" else 0
             if step.startswith("click"):
                 x, y = OCEAN_AT[int(step.split()[1])]
@@ -183,6 +199,12 @@ class OrcaTest(unittest.TestCase):
 
     def test_firefox(self):
         self.run_browser("firefox", firefox)
+
+    def test_chromium_browse_mode(self):
+        self.run_browser("chromium, browse mode", chromium, BROWSE_STEPS)
+
+    def test_firefox_browse_mode(self):
+        self.run_browser("firefox, browse mode", firefox, BROWSE_STEPS)
 
     @classmethod
     def tearDownClass(cls):
