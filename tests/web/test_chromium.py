@@ -171,8 +171,8 @@ class AccessibilityTest(ChromiumTest):
         self.wait_for_window()
         find = self.find
         wait_until(lambda: find("radio"), timeout=20, what="the ocean buttons in the tree")
-        # The window is a landmark named by its title.
-        self.assertTrue(find("region", TITLE), self.nodes())
+        # The window is an application named by its title: its keys are the program's.
+        self.assertTrue(find("application", TITLE), self.nodes())
         self.assertTrue(find("group", "Океан") or find("radiogroup", "Океан"), self.nodes())
         self.assertEqual([n[1] for n in find("radio")], OCEANS)
         self.assertEqual([n[3].get("checked") for n in find("radio")], ["false"] * 4)

@@ -1,0 +1,176 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What a screen reader follows in the browser: the page's focus. In Chromium (its
+accessibility tree, over the DevTools protocol) and in Firefox (the page's focused element),
+the focus is on the control that has the program's keyboard, after each key and a click; a
+screen reader's browse mode, which gives an element the focus and passes Space or Enter on to
+it, chooses as a click does, and Tab goes on through the program's own controls from there.
+Ordinary keys log nothing, and every element has an id of its own."""
+
+import collections
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browsers import Chromium, Firefox, wait_until  # noqa: E402
+from page import OCEAN_AT, WindowChecks, main, report_text  # noqa: E402
+from static_host import Site  # noqa: E402
+
+SITE = SHOTS = VERSION = None
+BOX = ("textbox", "Справка за океана")
+
+# The keyboard path from the start, and a click, with what has the focus after each and its
+# state: a radio button's checked, an item's selected, the report box's text (an ocean's).
+PATH = [
+    ("start", BOX, 0),
+    ("Tab", ("radio", "Атлантически"), "false"),
+    ("ArrowDown", ("radio", "Индийски"), "true"),
+    ("Tab", ("option", "Таджуренски"), True),        # the chosen gulf, as the list is entered
+    ("ArrowDown", ("option", "Тайландски"), True),
+    ("Tab", BOX, 3),                                  # Тайландски is the Pacific's
+    ("click 2", ("radio", "Северен ледовит"), "true"),
+]
+
+# The page's elements, inside the shadow root of Qt's screen.
+ELEMENTS = ("document.getElementById('qt-shadow-container').shadowRoot"
+            ".querySelector('.qt-window-a11y-container')")
+FOCUSED_ELEMENT = """(() => {
+    let element = document.activeElement;
+    while (element && element.shadowRoot && element.shadowRoot.activeElement)
+        element = element.shadowRoot.activeElement;
+    const roles = {radio: 'radio', checkbox: 'checkbox', textarea: 'textbox'};
+    return element ? [element.getAttribute('role') || roles[element.type] || element.tagName,
+                      element.getAttribute('aria-label') || element.textContent] : null;
+})()"""
+
+
+def element_named(role, name):
+    """A script's expression for the element of a control (role: radio or option)."""
+    selector = "input[type=radio]" if role == "radio" else "[role=option]"
+    return ("[...%s.querySelectorAll('%s')].find(e => (e.getAttribute('aria-label') || "
+            "e.textContent) === %r)" % (ELEMENTS, selector, name))
+
+
+class ChromiumFocusTest(unittest.TestCase, WindowChecks):
+    def setUp(self):
+        self.site = Site(SITE)
+        self.addCleanup(self.site.close)
+        self.browser = Chromium()
+        self.addCleanup(self.browser.close)
+        self.browser.send("Accessibility.enable")
+        self.browser.navigate(self.site.url)
+        self.wait_for_window()
+        wait_until(lambda: self.focused(), timeout=20, what="a focused control in the tree")
+
+    def focused(self):
+        """The focused node of the tree below the page itself: (role, name), its state."""
+        found = []
+        for node in self.browser.ax_nodes():
+            props = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+            role = node.get("role", {}).get("value")
+            if props.get("focused") and role != "RootWebArea" and not node.get("ignored"):
+                found.append(((role, node.get("name", {}).get("value")),
+                              props, node.get("value", {}).get("value")))
+        self.assertLessEqual(len(found), 1, found)
+        return found[0] if found else None
+
+    def wait_for_focus(self, control, state, after):
+        def there():
+            node = self.focused()
+            if not node or node[0] != control:
+                return None
+            control_role, props, value = node[0][0], node[1], node[2]
+            if control_role == "radio":
+                return props.get("checked") == state
+            if control_role == "option":
+                return props.get("selected") == state
+            return (value or "").replace("\r\n", "\n") == \
+                (report_text(state) if state else value)
+        wait_until(there, timeout=10, what="%s focused (%s) after %s: %s"
+                   % (control, state, after, self.focused()))
+
+    def test_focus_follows_the_keyboard_and_a_click(self):
+        for step, control, state in PATH:
+            if step.startswith("click"):
+                self.click_window(*OCEAN_AT[int(step.split()[1])])
+            elif step != "start":
+                self.browser.key(step)
+            self.wait_for_focus(control, state, step)
+            # The page's focus is on the same element, for screen readers that follow it.
+            self.assertEqual(tuple(self.browser.evaluate(FOCUSED_ELEMENT)), control)
+        # On through the list to the report box, which has the clicked ocean's report.
+        self.browser.key("Tab", "Tab")
+        self.wait_for_focus(BOX, 2, "Tab, Tab after the click")
+
+    def test_browse_mode_chooses_as_a_click_does(self):
+        # A screen reader's browse mode gives the element the page's focus (Orca grabs the
+        # focus of what it reads), then passes the key on; its "click" is the element's.
+        cases = [
+            (("radio", "Тихи"), " ", 3, ("option", "Тонкин")),
+            (("option", "Бантри"), "Enter", 0, BOX),
+            (("radio", "Индийски"), "Enter", 1, ("option", "Таджуренски")),
+            (("option", "Хъдсън"), " ", 2, BOX),
+            (("radio", "Атлантически"), "click", 0, ("option", "Чесапийк")),
+            (("option", "Акаба"), "click", 1, BOX),
+        ]
+        for (role, name), how, ocean, after_tab in cases:
+            with self.subTest(name=name, how=how):
+                element = element_named(role, name)
+                self.browser.evaluate(element + ".focus()")
+                self.wait_for_focus((role, name), "false" if role == "radio" else False,
+                                    "focusing the element")
+                if how == "click":
+                    self.browser.evaluate(element + ".click()")
+                else:
+                    self.browser.key(how)
+                self.wait_for_focus((role, name), "true" if role == "radio" else True, how)
+                self.wait_for_report(ocean, "browse-%s" % ocean, SHOTS)
+                # Tab goes on from the chosen control, through the program's own order.
+                self.browser.key("Tab")
+                self.wait_for_focus(after_tab, ocean if after_tab == BOX else
+                                    ("true" if after_tab[0] == "radio" else True), "Tab")
+
+    def test_ordinary_keys_log_nothing(self):
+        b = self.browser
+        b.events.clear()
+        b.key("Tab", "ArrowDown", "ArrowUp", " ", "Enter", "Tab", "End", "Home", "х", "Enter")
+        b.key("Tab", "Delete", "Backspace", "Enter", "я", "a", " ", "Escape")
+        for letter in "azcyx":
+            b.key(letter, modifiers=2)                  # Ctrl+A, Ctrl+Z, Ctrl+C, ...
+        b.key("Tab")
+        b.pump(0.5)
+        logged = [e for e in b.events if e.get("method") in (
+            "Runtime.consoleAPICalled", "Log.entryAdded", "Runtime.exceptionThrown")]
+        self.assertEqual(logged, [])
+        # The keys did what they do: the ocean buttons are entered at Хъдсън's ocean.
+        self.wait_for_focus(("radio", "Северен ледовит"), "true", "the keys")
+
+    def test_element_ids_are_unique(self):
+        ids = self.browser.evaluate(
+            "[...%s.querySelectorAll('[id]')].map(e => e.id)" % ELEMENTS)
+        self.assertGreaterEqual(len(ids), 4 + 33 + 1, ids)
+        self.assertEqual([i for i, n in collections.Counter(ids).items() if n > 1], [])
+
+
+class FirefoxFocusTest(unittest.TestCase, WindowChecks):
+    def test_focus_follows_the_keyboard_and_a_click(self):
+        site = Site(SITE)
+        self.addCleanup(site.close)
+        self.browser = Firefox()
+        self.addCleanup(self.browser.close)
+        self.browser.navigate(site.url)
+        self.wait_for_window()
+        for step, control, _ in PATH:
+            if step.startswith("click"):
+                self.click_window(*OCEAN_AT[int(step.split()[1])])
+            elif step != "start":
+                self.browser.key(step)
+            wait_until(lambda: tuple(self.browser.evaluate(FOCUSED_ELEMENT) or ()) == control,
+                       timeout=20, what="%s focused after %s: %s"
+                       % (control, step, self.browser.evaluate(FOCUSED_ELEMENT)))
+        self.wait_for_report(2, "firefox-focus-click", SHOTS)
+        self.assertEqual(self.browser.console_errors(), [])
+
+
+if __name__ == "__main__":
+    main(sys.modules[__name__])
