@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the MSI: cmake -DWIXL=... -DMSIBUILD=... -DMSIINFO=... -DWXS=... -DSTAGE=... -DOUT=...
 #   -DTEXTS=... -DVERSION=... -P msi.cmake
-# TEXTS is a CMake file that sets TITLE, PUBLISHER, PUBLISHER_URL, MSI_UPGRADE, MSI_NEWER and
+# TEXTS is a CMake file that sets TITLE, PUBLISHER, PUBLISHER_URL, EXE, MSI_UPGRADE, MSI_NEWER and
 # MSI_SETUP_INSTALLED.
 # wixl keeps the database at code page 0 and drops what isn't ASCII, so the database is set to
 # Windows-1251 after it, and the Bulgarian texts and the publisher's written into it then
@@ -62,7 +62,7 @@ set_cell(LaunchCondition "NOT WIX_DOWNGRADE_DETECTED" 1 "${MSI_NEWER}")
 set_cell(LaunchCondition "Installed OR NOT SETUP_INSTALLED" 1 "${MSI_SETUP_INSTALLED}")
 file(REMOVE_RECURSE ${tables})
 # A package code of its own for each build that differs.
-file(SHA256 ${STAGE}/ocean-gulfs.exe exe)
+file(SHA256 ${STAGE}/${EXE} exe)
 string(UUID package NAMESPACE ${MSI_UPGRADE} NAME "package ${VERSION} ${exe}" TYPE SHA1 UPPER)
 execute_process(COMMAND ${MSIBUILD} ${msi} -s "${TITLE}" "${PUBLISHER}" "x64;1026" "{${package}}"
     COMMAND_ERROR_IS_FATAL ANY)

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows release's generated texts, each escaped for its own file, from the facts
-# packaging/windows/CMakeLists.txt sets (OCEAN_GULFS_TITLE, _PUBLISHER, _PUBLISHER_URL,
-# _RUNNING_MUTEX, _ICO, _MANIFEST, _STAGE, _SETUP, _UNINSTALLER, _RELEASE_FILES,
-# _SETUP_FILES, _EXIT_*, _MSI_UPGRADE, _MSI_PRODUCT): the manifest, in `build` the .rc, the
+# packaging/windows/CMakeLists.txt sets (PROJECT_NAME, OCEAN_GULFS_TITLE, _PUBLISHER,
+# _PUBLISHER_URL, _RUNNING_MUTEX, _ICO, _MANIFEST, _STAGE, _SETUP, _UNINSTALLER, _EXE,
+# _RELEASE_FILES, _SETUP_FILES, _EXIT_*, _MSI_UPGRADE): the manifest, in `build` the .rc, the
 # installer script, the MSI's texts and release.json, and in the stage folder the WiX source.
 # Sets `staged` and OCEAN_GULFS_ZIP_FILES. The publisher test runs it too, without a build.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Escape.cmake)
@@ -56,7 +56,7 @@ macro(ocean_gulfs_windows_texts build)
     set(OCEAN_GULFS_MSI_NEWER "На компютъра има по-нова версия на „${OCEAN_GULFS_TITLE}“.")
     set(msi_texts)
     set(OCEAN_GULFS_MSI_SETUP_INSTALLED "Програмата „${OCEAN_GULFS_TITLE}“ вече е инсталирана на този компютър с ocean-gulfs-…-setup.exe. Обновете я или я премахнете по същия начин („Инсталирани приложения“).")
-    foreach(text TITLE PUBLISHER PUBLISHER_URL MSI_UPGRADE MSI_NEWER MSI_SETUP_INSTALLED)
+    foreach(text TITLE PUBLISHER PUBLISHER_URL EXE MSI_UPGRADE MSI_NEWER MSI_SETUP_INSTALLED)
         ocean_gulfs_escape(value cmake "${OCEAN_GULFS_${text}}")
         string(APPEND msi_texts "set(${text} \"${value}\")\n")
     endforeach()
@@ -70,6 +70,9 @@ macro(ocean_gulfs_windows_texts build)
         string(JSON json SET "${json}" ${key} "\"${value}\"")
     endforeach()
     string(JSON json SET "${json}" version "\"${PROJECT_VERSION}\"")
+    # The name of the install folder, of its entries in the registry, of the exe.
+    string(JSON json SET "${json}" name "\"${PROJECT_NAME}\"")
+    string(JSON json SET "${json}" exe "\"${OCEAN_GULFS_EXE}\"")
     foreach(code EXIT_RUNNING EXIT_MSI_INSTALLED)
         string(TOLOWER ${code} key)
         string(JSON json SET "${json}" ${key} ${OCEAN_GULFS_${code}})

@@ -28,7 +28,7 @@ from PIL import Image  # noqa: E402
 ARGS = SETUP = ZIP = NSI = None
 # The release's facts as CMake wrote them (release.json): title, files, statuses.
 FACTS = TITLE = RELEASE_FILES = FILES = None
-DEFAULT_FOLDER = r"C:\Program Files\ocean-gulfs"
+DEFAULT_FOLDER = None
 LOAD_LIBRARY_SEARCH_SYSTEM32 = 0x800
 
 
@@ -149,7 +149,7 @@ class Installer(unittest.TestCase):
         (values,) = self.windows.installed(TITLE).values()
         self.assertEqual(values.get("DisplayVersion"), test_exe.VERSION)
         self.assertEqual(values.get("Publisher"), FACTS["publisher"])
-        self.assertEqual(values.get("DisplayIcon"), DEFAULT_FOLDER + r"\ocean-gulfs.exe,0")
+        self.assertEqual(values.get("DisplayIcon"), DEFAULT_FOLDER + "\\" + FACTS["exe"] + ",0")
         self.assertEqual(values.get("InstallLocation"), DEFAULT_FOLDER)
         self.assertEqual(values.get("UninstallString"), f'"{DEFAULT_FOLDER}\\uninstall.exe"')
         self.assertEqual(values.get("QuietUninstallString"),
@@ -157,7 +157,7 @@ class Installer(unittest.TestCase):
         self.assertIn("Publisher", values)
 
         # The installed program starts and ends as it should.
-        window = self.open(DEFAULT_FOLDER + r"\ocean-gulfs.exe")
+        window = self.open(DEFAULT_FOLDER + "\\" + FACTS["exe"])
         self.assertEqual(window.size, (464, 392))
         self.assertEqual(window.close(), 0)
 
@@ -176,7 +176,7 @@ class Installer(unittest.TestCase):
 
     def test_running_program_stops_install_and_uninstall(self):
         self.assertEqual(self.install(SETUP), 0)
-        window = self.open(DEFAULT_FOLDER + r"\ocean-gulfs.exe")
+        window = self.open(DEFAULT_FOLDER + "\\" + FACTS["exe"])
         before = self.state(DEFAULT_FOLDER)
         uninstaller = DEFAULT_FOLDER + r"\uninstall.exe"
         # Silently: the documented status, and nothing removed or overwritten.
@@ -296,7 +296,7 @@ class Installer(unittest.TestCase):
                 self.assertEqual(values["DisplayVersion"], test_exe.VERSION)
                 self.assertEqual(values["InstallLocation"], folder)
                 self.assertEqual(self.windows.shortcuts(), [TITLE + ".lnk"])
-        window = self.open(folder + r"\ocean-gulfs.exe")
+        window = self.open(folder + "\\" + FACTS["exe"])
         self.assertEqual(window.close(), 0)
         self.assertEqual(self.uninstall_quietly(), 0)
         self.assertGone(folder)
@@ -362,6 +362,7 @@ if __name__ == "__main__":
     with open(ARGS.facts, encoding="utf-8") as f:
         FACTS = json.load(f)
     TITLE, RELEASE_FILES = FACTS["title"], FACTS["release_files"]
+    DEFAULT_FOLDER = "C:\\Program Files\\" + FACTS["name"]
     FILES = sorted(RELEASE_FILES + FACTS["setup_files"])
     test_exe.VERSION = FACTS["version"]
     os.makedirs(test_exe.SHOTS, exist_ok=True)

@@ -23,7 +23,7 @@ from PIL import ImageChops  # noqa: E402
 ARGS = None
 # The release's facts as CMake wrote them (release.json).
 FACTS = TITLE = FILES = None
-FOLDER = ("Program Files", "ocean-gulfs")
+FOLDER = None
 
 
 class Msi(unittest.TestCase):
@@ -53,7 +53,7 @@ class Msi(unittest.TestCase):
         self.assertFalse(os.path.exists(self.windows.drive_c(*FOLDER)))
         self.assertEqual(self.windows.shortcuts(users=True), [])
         self.assertEqual(self.windows.installed(TITLE), {})
-        self.assertEqual(self.windows.registry(r"HKLM\Software\ocean-gulfs"), {})
+        self.assertEqual(self.windows.registry(r"HKLM\Software" "\\" + FACTS["name"]), {})
 
     def test_per_machine_with_its_bulgarian_names(self):
         tables = {}
@@ -74,7 +74,7 @@ class Msi(unittest.TestCase):
     def test_install_start_click_and_remove(self):
         self.assertEqual(self.msiexec("/i", ARGS.msi, "/qn"), 0)
         self.assertInstalled(FACTS["version"])
-        window = test_exe.Window(self.windows, r"C:\Program Files\ocean-gulfs\ocean-gulfs.exe")
+        window = test_exe.Window(self.windows, "C:\\" + "\\".join(FOLDER + (FACTS["exe"],)))
         self.addCleanup(window.end)
         start = window.drawn("msi-start.png")
         pacific = window.click_ocean("Тихи", "msi-pacific.png")
@@ -96,8 +96,8 @@ class Msi(unittest.TestCase):
         product = re.search(r'<Product Id="([^"]+)"', wxs).group(1)
         for old, new in [(f'Id="{product}"', f'Id="{str(uuid.uuid4()).upper()}"'),
                          (f'Version="{FACTS["version"]}"', 'Version="0.9.0"'),
-                         ('<Directory Id="INSTALLDIR" Name="ocean-gulfs">',
-                          '<Directory Id="INSTALLDIR" Name="ocean-gulfs">\n'
+                         (f'<Directory Id="INSTALLDIR" Name="{FACTS["name"]}">',
+                          f'<Directory Id="INSTALLDIR" Name="{FACTS["name"]}">\n'
                           f'<Component Id="OLD_NOTES" Guid="{str(uuid.uuid4()).upper()}" Win64="yes">'
                           '<File Id="OLD_NOTES.txt" Name="OLD-NOTES.txt" Source="OLD-NOTES.txt"'
                           ' KeyPath="yes"/></Component>'),
@@ -125,7 +125,7 @@ class Msi(unittest.TestCase):
         self.assertEqual(len(before[1]), 1)
         self.assertEqual(self.msiexec("/i", ARGS.msi, "/qn"), 1603 & 0xFF)
         self.assertEqual((sorted(os.listdir(folder)), self.windows.installed(TITLE)), before)
-        self.assertEqual(self.windows.registry(r"HKLM\Software\ocean-gulfs"), {})
+        self.assertEqual(self.windows.registry(r"HKLM\Software" "\\" + FACTS["name"]), {})
         self.assertEqual(self.windows.shortcuts(users=True), [TITLE + ".lnk"])
 
     def test_upgrade_from_an_older_version(self):
@@ -148,6 +148,7 @@ if __name__ == "__main__":
     with open(ARGS.facts, encoding="utf-8") as f:
         FACTS = json.load(f)
     TITLE, FILES = FACTS["title"], sorted(FACTS["release_files"])
+    FOLDER = ("Program Files", FACTS["name"])
     test_exe.SHOTS = ARGS.shots
     os.makedirs(ARGS.shots, exist_ok=True)
     unittest.main(argv=[sys.argv[0], "-v", *rest])
