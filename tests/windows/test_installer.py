@@ -328,6 +328,19 @@ class Installer(unittest.TestCase):
         self.assertTrue(reads(licence, "не е нужно да го приемате. Натиснете „Напред“, за да продължите."),
                         licence)
         self.assertNotIn("Съгласен", licence)
+        # Its plug-ins, unpacked by now, are in a folder of its own under Program Files,
+        # which users can't write to, and in no temporary folder.
+        program_files = self.windows.drive_c("Program Files")
+        plugins = [f for f in os.listdir(program_files) if f.startswith("ns")
+                   and os.path.isfile(os.path.join(program_files, f, "System.dll"))]
+        self.assertEqual(len(plugins), 1, os.listdir(program_files))
+        temps = [self.windows.drive_c("windows", "temp")] + [
+            os.path.join(self.windows.drive_c("users"), user, "Temp")
+            for user in os.listdir(self.windows.drive_c("users"))]
+        unpacked = [os.path.join(root, name) for temp in temps
+                    for root, _, names in os.walk(temp) for name in names
+                    if name.lower().endswith(".dll")]
+        self.assertEqual(unpacked, [])
         self.key("Return")
         self.page(proc, "setup-folder.png", "Инсталиране")
         self.key("Return")
@@ -337,6 +350,7 @@ class Installer(unittest.TestCase):
                         finish)
         self.key("Return")
         self.assertEqual(proc.wait(timeout=60), 0)
+        self.assertEqual([f for f in os.listdir(program_files) if f.startswith("ns")], [])
         # Started through the shell. (Wine has no administrator rights to drop, so that the
         # program runs as the user and not as the installer can't be told apart here.)
         display = dict(os.environ, DISPLAY=self.windows.display)
