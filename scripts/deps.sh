@@ -12,7 +12,9 @@ qt=(cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n font
 build=("${qt[@]}" g++ qt6-qpa-plugins libgl-dev libfontconfig-dev)
 test=(xvfb xdotool xclip imagemagick python3 python3-pyatspi python3-xlib python3-pil
       at-spi2-core dbus
-      desktop-file-utils appstream dpkg-dev file lintian qt6-base-private-dev)
+      desktop-file-utils appstream dpkg-dev file lintian qt6-base-private-dev
+      # the publisher test's validators of the Windows texts
+      binutils-mingw-w64-x86-64 nsis wixl msitools icoutils)
 
 # The Windows build: the cross compiler, Debian's qt6-base source unpacked and built, the
 # installer's and the MSI's tools, git and xz for the source archive, and Wine to test with.

@@ -1,26 +1,69 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the MSI: cmake -DWIXL=... -DMSIBUILD=... -DWXS=... -DSTAGE=... -DOUT=... -DTITLE=...
-#   -DPUBLISHER=... -DVERSION=... -DUPGRADE_CODE=... -DNEWER=... -P msi.cmake
+# Builds the MSI: cmake -DWIXL=... -DMSIBUILD=... -DMSIINFO=... -DWXS=... -DSTAGE=... -DOUT=...
+#   -DTEXTS=... -DVERSION=... -P msi.cmake
+# TEXTS is a CMake file that sets TITLE, PUBLISHER, PUBLISHER_URL, EXE, MSI_UPGRADE, MSI_NEWER and
+# MSI_SETUP_INSTALLED.
 # wixl keeps the database at code page 0 and drops what isn't ASCII, so the database is set to
-# Windows-1251 after it, and the Bulgarian texts written into it then; the summary's
-# languages and code are set by msibuild too, as wixl ignores them.
+# Windows-1251 after it, and the Bulgarian texts and the publisher's written into it then
+# (through its tables' text form, which takes any text, where msibuild's SQL takes no quote);
+# the summary's languages and code are set by msibuild too, as wixl ignores them.
+include(${TEXTS})
 set(msi ${OUT}.tmp)
 file(REMOVE ${msi})
 execute_process(COMMAND ${WIXL} -a x64 -o ${msi} ${WXS} WORKING_DIRECTORY ${STAGE}
     COMMAND_ERROR_IS_FATAL ANY)
 get_filename_component(dir ${OUT} DIRECTORY)
-file(WRITE ${dir}/_ForceCodepage.idt "\r\n\r\n1251\t_ForceCodepage\r\n")
-execute_process(COMMAND ${MSIBUILD} ${msi} -i ${dir}/_ForceCodepage.idt COMMAND_ERROR_IS_FATAL ANY)
-file(REMOVE ${dir}/_ForceCodepage.idt)
-foreach(query
-        "UPDATE Property SET Value = '${TITLE}' WHERE Property = 'ProductName'"
-        "UPDATE Shortcut SET Name = '${TITLE}' WHERE Shortcut = 'StartMenu'"
-        "UPDATE LaunchCondition SET Description = '${NEWER}' WHERE Condition = 'NOT WIX_DOWNGRADE_DETECTED'")
-    execute_process(COMMAND ${MSIBUILD} ${msi} -q ${query} COMMAND_ERROR_IS_FATAL ANY)
-endforeach()
+set(tables ${dir}/msi-tables)
+file(REMOVE_RECURSE ${tables})
+file(MAKE_DIRECTORY ${tables})
+file(WRITE ${tables}/_ForceCodepage.idt "\r\n\r\n1251\t_ForceCodepage\r\n")
+execute_process(COMMAND ${MSIBUILD} ${msi} -i ${tables}/_ForceCodepage.idt COMMAND_ERROR_IS_FATAL ANY)
+
+# Sets column `column` (from 0) of the row whose first column is `key` in `table` to `value`.
+# By string positions, not CMake lists, which brackets and semicolons in a text would split.
+function(set_cell table key column value)
+    execute_process(COMMAND ${MSIINFO} export ${msi} ${table} OUTPUT_VARIABLE text
+        COMMAND_ERROR_IS_FATAL ANY)
+    # (execute_process gives its lines ending in LF alone.)
+    string(FIND "${text}" "\n${key}\t" start)
+    if(start EQUAL -1)
+        message(FATAL_ERROR "no ${key} in the MSI's ${table} table")
+    endif()
+    math(EXPR start "${start} + 1")
+    string(SUBSTRING "${text}" 0 ${start} before)
+    string(SUBSTRING "${text}" ${start} -1 rest)
+    string(FIND "${rest}" "\n" end)
+    string(SUBSTRING "${rest}" 0 ${end} row)
+    string(SUBSTRING "${rest}" ${end} -1 after)
+    set(head "")
+    foreach(n RANGE 1 ${column})
+        string(FIND "${row}" "\t" tab)
+        math(EXPR tab "${tab} + 1")
+        string(SUBSTRING "${row}" 0 ${tab} cell)
+        string(APPEND head "${cell}")
+        string(SUBSTRING "${row}" ${tab} -1 row)
+    endforeach()
+    string(FIND "${row}" "\t" tab)
+    set(tail "")
+    if(NOT tab EQUAL -1)
+        string(SUBSTRING "${row}" ${tab} -1 tail)
+    endif()
+    string(REPLACE "\n" "\r\n" text "${before}${head}${value}${tail}${after}")
+    file(WRITE ${tables}/${table}.idt "${text}")
+    execute_process(COMMAND ${MSIBUILD} ${msi} -i ${tables}/${table}.idt COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+set_cell(Property ProductName 1 "${TITLE}")
+set_cell(Property Manufacturer 1 "${PUBLISHER}")
+if(PUBLISHER_URL)
+    set_cell(Property ARPURLINFOABOUT 1 "${PUBLISHER_URL}")
+endif()
+set_cell(Shortcut StartMenu 2 "${TITLE}")
+set_cell(LaunchCondition "NOT WIX_DOWNGRADE_DETECTED" 1 "${MSI_NEWER}")
+set_cell(LaunchCondition "Installed OR NOT SETUP_INSTALLED" 1 "${MSI_SETUP_INSTALLED}")
+file(REMOVE_RECURSE ${tables})
 # A package code of its own for each build that differs.
-file(SHA256 ${STAGE}/ocean-gulfs.exe exe)
-string(UUID package NAMESPACE ${UPGRADE_CODE} NAME "package ${VERSION} ${exe}" TYPE SHA1 UPPER)
-execute_process(COMMAND ${MSIBUILD} ${msi} -s ${TITLE} ${PUBLISHER} "x64;1026" "{${package}}"
+file(SHA256 ${STAGE}/${EXE} exe)
+string(UUID package NAMESPACE ${MSI_UPGRADE} NAME "package ${VERSION} ${exe}" TYPE SHA1 UPPER)
+execute_process(COMMAND ${MSIBUILD} ${msi} -s "${TITLE}" "${PUBLISHER}" "x64;1026" "{${package}}"
     COMMAND_ERROR_IS_FATAL ANY)
 file(RENAME ${msi} ${OUT})

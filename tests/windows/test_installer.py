@@ -7,9 +7,11 @@ an older build and again over the same one; the pages a user clicks through."""
 import argparse
 import difflib
 import hashlib
+import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -23,19 +25,33 @@ import test_exe  # noqa: E402
 import wine  # noqa: E402
 from PIL import Image  # noqa: E402
 
-SETUP = ZIP = NSI = None
-TITLE = test_exe.TITLE
-EXIT_RUNNING = 3
-FILES = ["LICENSE.txt", "Qt-LGPL-3.0.txt", "SOURCES.txt", "THIRD-PARTY.txt", "ocean-gulfs.exe",
-         "remove.exe", "uninstall.exe"]
-DEFAULT_FOLDER = r"C:\Program Files\ocean-gulfs"
+ARGS = SETUP = ZIP = NSI = None
+# The release's facts as CMake wrote them (release.json): title, files, statuses.
+FACTS = TITLE = RELEASE_FILES = FILES = None
+DEFAULT_FOLDER = None
+LOAD_LIBRARY_SEARCH_SYSTEM32 = 0x800
+
+
+def dependent_load_flags(path):
+    """The DependentLoadFlags of an exe's load configuration, or None without one."""
+    with open(path, "rb") as f:
+        image = f.read()
+    pe = struct.unpack_from("<I", image, 0x3C)[0]
+    sections, optional_size = struct.unpack_from("<H12xH", image, pe + 6)
+    optional = pe + 24
+    rva, size = struct.unpack_from("<II", image, optional + 112 + 8 * 10)
+    for n in range(sections if rva else 0):
+        vsize, vaddr, _, raw = struct.unpack_from("<IIII", image,
+                                                  optional + optional_size + 40 * n + 8)
+        if vaddr <= rva < vaddr + vsize and struct.unpack_from("<I", image, raw + rva - vaddr)[0] == size:
+            return struct.unpack_from("<H", image, raw + rva - vaddr + 78)[0]
+    return None
 
 
 class PortableZip(unittest.TestCase):
     def test_portable_zip(self):
         listing = test_exe.run("unzip", "-Z1", ZIP).decode().split()
-        self.assertEqual(sorted(listing), ["LICENSE.txt", "Qt-LGPL-3.0.txt", "SOURCES.txt",
-                                           "THIRD-PARTY.txt", "ocean-gulfs.exe"])
+        self.assertEqual(sorted(listing), sorted(RELEASE_FILES))
         # Nothing of the build's own: every file dated alike, no extra fields (times, owners).
         with zipfile.ZipFile(ZIP) as archive:
             members = archive.infolist()
@@ -83,7 +99,7 @@ class Installer(unittest.TestCase):
             for name in os.listdir(path):
                 with open(os.path.join(path, name), "rb") as f:
                     files[name] = hashlib.sha256(f.read()).hexdigest()
-        return files, self.windows.installed(TITLE), self.windows.shortcuts()
+        return files, self.windows.installed(TITLE), self.windows.shortcuts(users=True)
 
     def install(self, setup, *args):
         return self.windows.wine(setup, "/S", *args).returncode
@@ -103,15 +119,37 @@ class Installer(unittest.TestCase):
                      if n.startswith("ocean-gulfs-remove")]
         self.assertEqual(leftovers, [])
 
+    def assertDllSearchRestricted(self, folder):
+        """Every exe installed looks for DLLs only where it should: ours by their load
+        configuration (the DLLs they import, in the system folder alone), NSIS's by its own
+        start, which calls SetDefaultDllDirectories for the system folder."""
+        exes = sorted(n for n in os.listdir(folder) if n.endswith(".exe"))
+        self.assertEqual(exes, sorted(n for n in FILES if n.endswith(".exe")))
+        for name in exes + [SETUP]:
+            path = os.path.join(folder, name)
+            with self.subTest(name), open(path, "rb") as f:
+                if b"Nullsoft" in f.read():
+                    with open(path, "rb") as f:
+                        self.assertIn(b"SetDefaultDllDirectories", f.read())
+                else:
+                    self.assertEqual(dependent_load_flags(path), LOAD_LIBRARY_SEARCH_SYSTEM32)
+        # uninstall.exe asks for the administrator's rights from its own folder, so that
+        # nothing it starts needs to ask.
+        manifest = test_exe.run("wrestool", "-x", "--raw", "-t", "24",
+                                os.path.join(folder, "uninstall.exe")).decode()
+        self.assertIn('level="requireAdministrator"', manifest)
+
     def test_silent_install_start_and_synchronous_uninstall(self):
         users_menu = os.path.expanduser("~/.local/share/applications/wine")
         menu_was_there = os.path.exists(users_menu)
         self.assertEqual(self.install(SETUP), 0)
         self.assertEqual(sorted(os.listdir(self.unix(DEFAULT_FOLDER))), FILES)
+        self.assertDllSearchRestricted(self.unix(DEFAULT_FOLDER))
         self.assertEqual(self.windows.shortcuts(), [TITLE + ".lnk"])
         (values,) = self.windows.installed(TITLE).values()
         self.assertEqual(values.get("DisplayVersion"), test_exe.VERSION)
-        self.assertEqual(values.get("DisplayIcon"), DEFAULT_FOLDER + r"\ocean-gulfs.exe,0")
+        self.assertEqual(values.get("Publisher"), FACTS["publisher"])
+        self.assertEqual(values.get("DisplayIcon"), DEFAULT_FOLDER + "\\" + FACTS["exe"] + ",0")
         self.assertEqual(values.get("InstallLocation"), DEFAULT_FOLDER)
         self.assertEqual(values.get("UninstallString"), f'"{DEFAULT_FOLDER}\\uninstall.exe"')
         self.assertEqual(values.get("QuietUninstallString"),
@@ -119,7 +157,7 @@ class Installer(unittest.TestCase):
         self.assertIn("Publisher", values)
 
         # The installed program starts and ends as it should.
-        window = self.open(DEFAULT_FOLDER + r"\ocean-gulfs.exe")
+        window = self.open(DEFAULT_FOLDER + "\\" + FACTS["exe"])
         self.assertEqual(window.size, (464, 392))
         self.assertEqual(window.close(), 0)
 
@@ -138,23 +176,82 @@ class Installer(unittest.TestCase):
 
     def test_running_program_stops_install_and_uninstall(self):
         self.assertEqual(self.install(SETUP), 0)
-        window = self.open(DEFAULT_FOLDER + r"\ocean-gulfs.exe")
+        window = self.open(DEFAULT_FOLDER + "\\" + FACTS["exe"])
         before = self.state(DEFAULT_FOLDER)
         uninstaller = DEFAULT_FOLDER + r"\uninstall.exe"
         # Silently: the documented status, and nothing removed or overwritten.
-        self.assertEqual(self.install(SETUP), EXIT_RUNNING)
+        self.assertEqual(self.install(SETUP), FACTS["exit_running"])
         self.assertEqual(self.state(DEFAULT_FOLDER), before)
-        self.assertEqual(self.windows.wine(uninstaller, "/S").returncode, EXIT_RUNNING)
+        self.assertEqual(self.windows.wine(uninstaller, "/S").returncode, FACTS["exit_running"])
         self.assertEqual(self.state(DEFAULT_FOLDER), before)
         # Interactively: the Bulgarian message; Cancel ends it with the same status.
         self.assertEqual(self.message_box(self.windows.start(SETUP), "setup-running.png"),
-                         EXIT_RUNNING)
+                         FACTS["exit_running"])
         self.assertEqual(self.message_box(self.windows.start(uninstaller),
-                                          "uninstall-running.png"), EXIT_RUNNING)
+                                          "uninstall-running.png"), FACTS["exit_running"])
         self.assertEqual(self.state(DEFAULT_FOLDER), before)
         self.assertEqual(window.close(), 0)
         self.assertEqual(self.windows.wine(uninstaller, "/S").returncode, 0)
         self.assertGone(DEFAULT_FOLDER)
+
+    def test_uninstall_runs_and_loads_nothing_a_user_planted(self):
+        """Uninstalled as a management agent does, as SYSTEM, whose temporary folder every
+        user can write to: what a user put there beforehand, at the name the uninstaller's
+        copy once had and as the DLLs a program there might load, is neither run, loaded
+        nor changed."""
+        self.assertEqual(self.install(SETUP), 0)
+        self.windows.wine("reg", "add", r"HKCU\Environment", "/v", "TEMP", "/t", "REG_SZ", "/d",
+                          r"C:\windows\temp", "/f", check=True)
+        self.windows.wine("reg", "add", r"HKCU\Environment", "/v", "TMP", "/t", "REG_SZ", "/d",
+                          r"C:\windows\temp", "/f", check=True)
+        self.windows.wait()
+        temp = self.windows.drive_c("windows", "temp")
+        os.makedirs(temp, exist_ok=True)
+        planted = {}
+        # Every name the copy could have had (Wine's process ids are multiples of 4) ...
+        for pid in range(0, 0x4000, 4):
+            planted[f"ocean-gulfs-remove-{pid}.exe"] = ARGS.planted
+        # ... and the DLLs the NSIS uninstaller, its plug-ins and uninstall.exe import or load.
+        for dll in ("version", "uxtheme", "dwmapi", "userenv", "comctl32", "bcrypt",
+                    "cryptbase", "propsys", "apphelp", "setupapi", "shfolder", "oleacc",
+                    "ntmarta", "profapi", "system", "nsdialogs", "msvcrt"):
+            planted[dll + ".dll"] = ARGS.planted_dll
+        for name, source in planted.items():
+            if not os.path.exists(os.path.join(temp, name)):
+                os.link(source, os.path.join(temp, name))
+        before = {n: os.stat(os.path.join(temp, n)).st_ino for n in os.listdir(temp)}
+
+        self.assertEqual(self.uninstall_quietly(), 0)
+        self.assertGone(DEFAULT_FOLDER)
+        ran = self.windows.drive_c("planted.txt")
+        self.assertFalse(os.path.exists(ran), open(ran, encoding="utf-16-le").read()
+                         if os.path.exists(ran) else None)
+        for name, source in planted.items():
+            with open(os.path.join(temp, name), "rb") as f, open(source, "rb") as g:
+                self.assertEqual(f.read(), g.read(), name)
+        # What it left in the temporary folder: only what was there before, and its own
+        # private folder holding the moved uninstall.exe, which goes at the next start.
+        left = set(os.listdir(temp)) - set(before)
+        self.assertTrue(all(re.fullmatch(r"ocean-gulfs-[0-9a-f]{32}", n) for n in left), left)
+
+    def test_setup_refuses_where_the_msi_installed_the_program(self):
+        self.assertEqual(self.windows.wine("msiexec", "/i", ARGS.msi, "/qn").returncode, 0)
+        before = self.state(DEFAULT_FOLDER)
+        self.assertEqual(len(before[1]), 1)
+        self.assertEqual(self.install(SETUP), FACTS["exit_msi_installed"])
+        self.assertEqual(self.state(DEFAULT_FOLDER), before)
+        proc = self.windows.start(SETUP)
+        text = self.page(proc, "setup-over-msi.png", "вече е инсталирана на този компютър")
+        self.assertTrue(reads(text, f"Програмата „{TITLE}“ вече е инсталирана на този компютър"),
+                        text)
+        self.key("Return")
+        self.assertEqual(proc.wait(timeout=60), FACTS["exit_msi_installed"])
+        self.assertEqual(self.state(DEFAULT_FOLDER), before)
+        # The MSI's own removal leaves nothing, and setup.exe installs then.
+        self.assertEqual(self.windows.wine("msiexec", "/x", ARGS.msi, "/qn").returncode, 0)
+        self.assertFalse(os.path.exists(self.unix(DEFAULT_FOLDER)))
+        self.assertEqual(self.install(SETUP), 0)
+        self.assertEqual(len(self.windows.installed(TITLE)), 1)
 
     def older_setup(self, tmp):
         """This installer as an older version, 0.9.0, that also installed OLD-NOTES.txt."""
@@ -199,7 +296,7 @@ class Installer(unittest.TestCase):
                 self.assertEqual(values["DisplayVersion"], test_exe.VERSION)
                 self.assertEqual(values["InstallLocation"], folder)
                 self.assertEqual(self.windows.shortcuts(), [TITLE + ".lnk"])
-        window = self.open(folder + r"\ocean-gulfs.exe")
+        window = self.open(folder + "\\" + FACTS["exe"])
         self.assertEqual(window.close(), 0)
         self.assertEqual(self.uninstall_quietly(), 0)
         self.assertGone(folder)
@@ -231,6 +328,19 @@ class Installer(unittest.TestCase):
         self.assertTrue(reads(licence, "не е нужно да го приемате. Натиснете „Напред“, за да продължите."),
                         licence)
         self.assertNotIn("Съгласен", licence)
+        # Its plug-ins, unpacked by now, are in a folder of its own under Program Files,
+        # which users can't write to, and in no temporary folder.
+        program_files = self.windows.drive_c("Program Files")
+        plugins = [f for f in os.listdir(program_files) if f.startswith("ns")
+                   and os.path.isfile(os.path.join(program_files, f, "System.dll"))]
+        self.assertEqual(len(plugins), 1, os.listdir(program_files))
+        temps = [self.windows.drive_c("windows", "temp")] + [
+            os.path.join(self.windows.drive_c("users"), user, "Temp")
+            for user in os.listdir(self.windows.drive_c("users"))]
+        unpacked = [os.path.join(root, name) for temp in temps
+                    for root, _, names in os.walk(temp) for name in names
+                    if name.lower().endswith(".dll")]
+        self.assertEqual(unpacked, [])
         self.key("Return")
         self.page(proc, "setup-folder.png", "Инсталиране")
         self.key("Return")
@@ -240,6 +350,7 @@ class Installer(unittest.TestCase):
                         finish)
         self.key("Return")
         self.assertEqual(proc.wait(timeout=60), 0)
+        self.assertEqual([f for f in os.listdir(program_files) if f.startswith("ns")], [])
         # Started through the shell. (Wine has no administrator rights to drop, so that the
         # program runs as the user and not as the installer can't be told apart here.)
         display = dict(os.environ, DISPLAY=self.windows.display)
@@ -257,13 +368,16 @@ class Installer(unittest.TestCase):
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
-    parser.add_argument("--setup", required=True)
-    parser.add_argument("--zip", required=True)
-    parser.add_argument("--nsi", required=True)
-    parser.add_argument("--shots", required=True)
-    parser.add_argument("--version", required=True)
-    args, rest = parser.parse_known_args()
-    SETUP, ZIP, NSI, test_exe.SHOTS = args.setup, args.zip, args.nsi, args.shots
-    test_exe.VERSION = args.version
+    for name in ("--setup", "--zip", "--nsi", "--msi", "--facts", "--planted", "--planted-dll",
+                 "--shots"):
+        parser.add_argument(name, required=True)
+    ARGS, rest = parser.parse_known_args()
+    SETUP, ZIP, NSI, test_exe.SHOTS = ARGS.setup, ARGS.zip, ARGS.nsi, ARGS.shots
+    with open(ARGS.facts, encoding="utf-8") as f:
+        FACTS = json.load(f)
+    TITLE, RELEASE_FILES = FACTS["title"], FACTS["release_files"]
+    DEFAULT_FOLDER = "C:\\Program Files\\" + FACTS["name"]
+    FILES = sorted(RELEASE_FILES + FACTS["setup_files"])
+    test_exe.VERSION = FACTS["version"]
     os.makedirs(test_exe.SHOTS, exist_ok=True)
     unittest.main(argv=[sys.argv[0], "-v", *rest])

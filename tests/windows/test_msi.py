@@ -4,6 +4,7 @@ its Bulgarian shortcut and installed-apps entry, the installed program answering
 major upgrade from an older version, and a silent removal that leaves nothing."""
 
 import argparse
+import json
 import os
 import re
 import shutil
@@ -20,9 +21,9 @@ import wine  # noqa: E402
 from PIL import ImageChops  # noqa: E402
 
 ARGS = None
-TITLE = test_exe.TITLE
-FOLDER = ("Program Files", "ocean-gulfs")
-FILES = ["LICENSE.txt", "Qt-LGPL-3.0.txt", "SOURCES.txt", "THIRD-PARTY.txt", "ocean-gulfs.exe"]
+# The release's facts as CMake wrote them (release.json).
+FACTS = TITLE = FILES = None
+FOLDER = None
 
 
 class Msi(unittest.TestCase):
@@ -33,13 +34,13 @@ class Msi(unittest.TestCase):
     def msiexec(self, *args):
         return self.windows.wine("msiexec", *args).returncode
 
-    def assertInstalled(self, version, files=FILES):
-        self.assertEqual(sorted(os.listdir(self.windows.drive_c(*FOLDER))), files)
+    def assertInstalled(self, version, files=None):
+        self.assertEqual(sorted(os.listdir(self.windows.drive_c(*FOLDER))), files or FILES)
         # (Wine's msiexec puts it in the installing user's Start menu, Windows in all users'.)
         self.assertEqual(self.windows.shortcuts(users=True), [TITLE + ".lnk"])
         (values,) = self.windows.installed(TITLE).values()
         self.assertEqual(values.get("DisplayVersion"), version)
-        self.assertEqual(values.get("Publisher"), ARGS.publisher)
+        self.assertEqual(values.get("Publisher"), FACTS["publisher"])
         # The installed apps' icon: Windows Installer keeps it with the product.
         (product,) = [v for v in self.windows.registry(
             r"HKLM\Software\Classes\Installer\Products").values()
@@ -52,25 +53,28 @@ class Msi(unittest.TestCase):
         self.assertFalse(os.path.exists(self.windows.drive_c(*FOLDER)))
         self.assertEqual(self.windows.shortcuts(users=True), [])
         self.assertEqual(self.windows.installed(TITLE), {})
-        self.assertEqual(self.windows.registry(r"HKLM\Software\ocean-gulfs"), {})
+        self.assertEqual(self.windows.registry(r"HKLM\Software" "\\" + FACTS["name"]), {})
 
     def test_per_machine_with_its_bulgarian_names(self):
         tables = {}
-        for table in ("Property", "Shortcut", "_ForceCodepage"):
+        for table in ("Property", "Shortcut", "_ForceCodepage", "LaunchCondition"):
             tables[table] = subprocess.run(["msiinfo", "export", ARGS.msi, table], check=True,
                                            capture_output=True, text=True).stdout
         self.assertRegex(tables["Property"], r"(?m)^ALLUSERS\t1$")
         self.assertRegex(tables["Property"], rf"(?m)^ProductName\t{TITLE}$")
         self.assertIn(f"\t{TITLE}\t", tables["Shortcut"])
         self.assertRegex(tables["_ForceCodepage"], r"(?m)^1251\t_ForceCodepage")
+        # Where setup.exe installed the program, the MSI says so in Bulgarian and stops.
+        self.assertIn(f"Installed OR NOT SETUP_INSTALLED\tПрограмата „{TITLE}“ вече е инсталирана",
+                      tables["LaunchCondition"])
         summary = subprocess.run(["msiinfo", "suminfo", ARGS.msi], check=True,
                                  capture_output=True, text=True).stdout
         self.assertIn("Template: x64;1026", summary)
 
     def test_install_start_click_and_remove(self):
         self.assertEqual(self.msiexec("/i", ARGS.msi, "/qn"), 0)
-        self.assertInstalled(ARGS.version)
-        window = test_exe.Window(self.windows, r"C:\Program Files\ocean-gulfs\ocean-gulfs.exe")
+        self.assertInstalled(FACTS["version"])
+        window = test_exe.Window(self.windows, "C:\\" + "\\".join(FOLDER + (FACTS["exe"],)))
         self.addCleanup(window.end)
         start = window.drawn("msi-start.png")
         pacific = window.click_ocean("Тихи", "msi-pacific.png")
@@ -90,12 +94,15 @@ class Msi(unittest.TestCase):
         with open(ARGS.wxs, encoding="utf-8") as f:
             wxs = f.read()
         product = re.search(r'<Product Id="([^"]+)"', wxs).group(1)
-        upgrade = re.search(r'UpgradeCode="([^"]+)"', wxs).group(1)
         for old, new in [(f'Id="{product}"', f'Id="{str(uuid.uuid4()).upper()}"'),
-                         (f'Version="{ARGS.version}"', 'Version="0.9.0"'),
-                         ('<File Id="SOURCES.txt"',
-                          '<File Id="OLD_NOTES.txt" Name="OLD-NOTES.txt" Source="OLD-NOTES.txt"/>'
-                          '\n            <File Id="SOURCES.txt"')]:
+                         (f'Version="{FACTS["version"]}"', 'Version="0.9.0"'),
+                         (f'<Directory Id="INSTALLDIR" Name="{FACTS["name"]}">',
+                          f'<Directory Id="INSTALLDIR" Name="{FACTS["name"]}">\n'
+                          f'<Component Id="OLD_NOTES" Guid="{str(uuid.uuid4()).upper()}" Win64="yes">'
+                          '<File Id="OLD_NOTES.txt" Name="OLD-NOTES.txt" Source="OLD-NOTES.txt"'
+                          ' KeyPath="yes"/></Component>'),
+                         ('<Feature Id="Complete" Level="1">',
+                          '<Feature Id="Complete" Level="1"><ComponentRef Id="OLD_NOTES"/>')]:
             self.assertEqual(wxs.count(old), 1, old)
             wxs = wxs.replace(old, new)
         with open(os.path.join(stage, "ocean-gulfs.wxs"), "w", encoding="utf-8") as f:
@@ -103,11 +110,23 @@ class Msi(unittest.TestCase):
         out = os.path.join(tmp, "ocean-gulfs-0.9.0.msi")
         subprocess.run(["cmake", f"-DWIXL={shutil.which('wixl')}",
                         f"-DMSIBUILD={shutil.which('msibuild')}",
+                        f"-DMSIINFO={shutil.which('msiinfo')}",
                         f"-DWXS={stage}/ocean-gulfs.wxs", f"-DSTAGE={stage}", f"-DOUT={out}",
-                        f"-DTITLE={TITLE}", f"-DPUBLISHER={ARGS.publisher}", "-DVERSION=0.9.0",
-                        f"-DUPGRADE_CODE={upgrade}", "-DNEWER=newer", "-P", ARGS.script],
+                        f"-DTEXTS={ARGS.texts}", "-DVERSION=0.9.0", "-P", ARGS.script],
                        check=True, capture_output=True)
         return out
+
+    def test_refuses_where_setup_installed_the_program(self):
+        """Installed second, the MSI leaves the program to setup.exe: its launch condition
+        stops msiexec with 1603 (Wine passes on its last byte), and nothing changes."""
+        self.assertEqual(self.windows.wine(ARGS.setup, "/S").returncode, 0)
+        folder = self.windows.drive_c(*FOLDER)
+        before = sorted(os.listdir(folder)), self.windows.installed(TITLE)
+        self.assertEqual(len(before[1]), 1)
+        self.assertEqual(self.msiexec("/i", ARGS.msi, "/qn"), 1603 & 0xFF)
+        self.assertEqual((sorted(os.listdir(folder)), self.windows.installed(TITLE)), before)
+        self.assertEqual(self.windows.registry(r"HKLM\Software" "\\" + FACTS["name"]), {})
+        self.assertEqual(self.windows.shortcuts(users=True), [TITLE + ".lnk"])
 
     def test_upgrade_from_an_older_version(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -116,16 +135,20 @@ class Msi(unittest.TestCase):
         self.assertInstalled("0.9.0", sorted(FILES + ["OLD-NOTES.txt"]))
         self.assertEqual(self.msiexec("/i", ARGS.msi, "/qn"), 0)
         # One entry, one shortcut, and none of the old version's files.
-        self.assertInstalled(ARGS.version)
+        self.assertInstalled(FACTS["version"])
         self.assertEqual(self.msiexec("/x", ARGS.msi, "/qn"), 0)
         self.assertRemoved()
 
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
-    for name in ("--msi", "--wxs", "--script", "--publisher", "--shots", "--version"):
+    for name in ("--msi", "--wxs", "--script", "--texts", "--setup", "--facts", "--shots"):
         parser.add_argument(name, required=True)
     ARGS, rest = parser.parse_known_args()
+    with open(ARGS.facts, encoding="utf-8") as f:
+        FACTS = json.load(f)
+    TITLE, FILES = FACTS["title"], sorted(FACTS["release_files"])
+    FOLDER = ("Program Files", FACTS["name"])
     test_exe.SHOTS = ARGS.shots
     os.makedirs(ARGS.shots, exist_ok=True)
     unittest.main(argv=[sys.argv[0], "-v", *rest])

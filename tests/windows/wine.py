@@ -49,15 +49,51 @@ class Windows:
             raise
 
     def _make_prefix(self):
-        self.wine("wineboot", "--init", check=True)
-        settings = [(r"HKCU\Software\Wine\Fonts\Replacements", "Times New Roman",
+        # wineboot --init returns while the services it started still finish the prefix, and
+        # a program started while the wineserver shuts down after them may fail: each step
+        # waits for the server to end, and one that fails all the same is tried again.
+        self._setup("wineboot", "--init")
+        system32 = self.drive_c("windows", "system32")
+        if not os.path.isfile(os.path.join(system32, "kernel32.dll")):
+            raise RuntimeError("wineboot made no prefix in " + self.env["WINEPREFIX"])
+        settings = [("HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements", "Times New Roman",
                      "Liberation Serif"),
-                    (r"HKCU\Environment", "QT_ASSUME_STDERR_HAS_CONSOLE", "1")]
+                    ("HKEY_CURRENT_USER\\Environment", "QT_ASSUME_STDERR_HAS_CONSOLE", "1")]
         settings += self._install_times_new_roman()
+        lines = ["Windows Registry Editor Version 5.00", ""]
+        for key in dict.fromkeys(key for key, _, _ in settings):
+            lines += ["[%s]" % key] + ['"%s"="%s"' % (name, value)
+                                       for k, name, value in settings if k == key] + [""]
+        with open(self.drive_c("settings.reg"), "w", encoding="utf-16", newline="\r\n") as f:
+            f.write("\n".join(lines) + "\n")
+        self._setup("reg", "import", r"C:\settings.reg")
+        os.remove(self.drive_c("settings.reg"))
+        # What the registry now holds, as the wineserver saved it on its way out.
+        saved = {}
+        for hive in ("user.reg", "system.reg"):
+            with open(os.path.join(self.env["WINEPREFIX"], hive), encoding="utf-8",
+                      errors="replace") as f:
+                saved[hive] = f.read()
         for key, name, value in settings:
-            self.wine("reg", "add", key, "/v", name, "/t", "REG_SZ", "/d", value, "/f",
-                      check=True)
-        self.wait()
+            hive = "user.reg" if key.startswith("HKEY_CURRENT_USER") else "system.reg"
+            section = re.escape("[" + key.split("\\", 1)[1].replace("\\", "\\\\") + "]")
+            entry = re.escape('"%s"="%s"' % (name, value))
+            if not re.search(section + r"[^\n]*\n(?:[^\[][^\n]*\n|\n)*?" + entry, saved[hive],
+                             re.IGNORECASE):
+                raise RuntimeError("the prefix has no %s\\%s after reg import" % (key, name))
+
+    def _setup(self, *args, attempts=3):
+        """Runs a setup step until it succeeds, each try on a wineserver of its own."""
+        for attempt in range(1, attempts + 1):
+            result = self.wine(*args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                               text=True, errors="replace")
+            self.wait()
+            if result.returncode == 0:
+                return
+            print("wine %s: status %d (try %d of %d):\n%s" % (
+                " ".join(args), result.returncode, attempt, attempts, result.stdout.strip()),
+                file=sys.stderr)
+        raise RuntimeError("wine %s failed %d times" % (" ".join(args), attempts))
 
     def _install_times_new_roman(self):
         """Liberation Serif under the name Times New Roman, in the prefix's fonts: Wine's
@@ -76,7 +112,7 @@ class Windows:
                 record.string = text.replace("Liberation Serif", "Times New Roman").replace(
                     "LiberationSerif", "TimesNewRomanPSMT")
             font.save(os.path.join(fonts, file))
-            entries.append((r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts",
+            entries.append((r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Fonts",
                             "Times New Roman%s (TrueType)" % entry, file))
         return entries
 
