@@ -1,35 +1,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# What the packaging shares with the program, read from the program's own files when
-# configuring, so that a change there reaches every package.
+# What the program and its packages share, named once: the build, the Windows and web
+# packaging and the tests' scripts all include this (after project(), or with
+# PROJECT_SOURCE_DIR set). The program gets them through config.h.
+include(${CMAKE_CURRENT_LIST_DIR}/Form.cmake)
 
-# The window's title, from its form.
-function(ocean_gulfs_form_title variable)
-    set(form ${PROJECT_SOURCE_DIR}/src/window/mainform.ui)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${form})
-    file(READ ${form} text)
-    string(REGEX MATCH "<property name=\"windowTitle\">[ \r\n]*<string[^>]*>([^<]*)</string>" _
-        "${text}")
-    if(NOT CMAKE_MATCH_1)
-        message(FATAL_ERROR "no window title in ${form}")
-    endif()
-    set(title "${CMAKE_MATCH_1}")
-    string(REPLACE "&lt;" "<" title "${title}")
-    string(REPLACE "&gt;" ">" title "${title}")
-    string(REPLACE "&quot;" "\"" title "${title}")
-    string(REPLACE "&apos;" "'" title "${title}")
-    string(REPLACE "&amp;" "&" title "${title}")
-    set(${variable} "${title}" PARENT_SCOPE)
-endfunction()
+# The desktop file, metainfo and icons are all named by this id.
+set(OCEAN_GULFS_APP_ID org.oceangulfs.OceanGulfs)
+# The mutex the Windows program holds while it runs, in any user's session, so that the
+# installer and the uninstaller leave its files alone.
+set(OCEAN_GULFS_RUNNING_MUTEX "Global\\ocean-gulfs-running")
 
-# The mutex the Windows program holds while it runs, from its start-up unit.
-function(ocean_gulfs_running_mutex variable)
-    set(unit ${PROJECT_SOURCE_DIR}/src/window/platform_windows.cpp)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${unit})
-    file(READ ${unit} text)
-    string(REGEX MATCH "CreateMutexW\\([^;]*L\"([^\"]+)\"\\)" _ "${text}")
-    if(NOT CMAKE_MATCH_1)
-        message(FATAL_ERROR "no CreateMutexW(..., L\"name\") in ${unit}")
-    endif()
-    string(REPLACE "\\\\" "\\" name "${CMAKE_MATCH_1}")
-    set(${variable} "${name}" PARENT_SCOPE)
-endfunction()
+# The window's title and the number of gulfs come from the form that holds the catalogue; a
+# form whose lists disagree is refused here.
+set(OCEAN_GULFS_FORM ${PROJECT_SOURCE_DIR}/src/window/mainform.ui)
+ocean_gulfs_read_form(${OCEAN_GULFS_FORM})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${OCEAN_GULFS_FORM})

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform.h"
 
+#include "config.h"
+
 #include <array>
 #include <string_view>
 
@@ -42,9 +44,12 @@ struct PlatformStart::Work
 
 PlatformStart::PlatformStart()
 {
-    // Tells the installer and the uninstaller, in any user's session (Global\), that the
-    // program runs, so that they leave its files alone. Windows drops it with the process.
-    CreateMutexW(nullptr, FALSE, L"Global\\ocean-gulfs-running");
+    // What Qt loads by name later comes from the system folder or the exe's own, never from
+    // the current folder or PATH, where a user could plant a DLL.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
+    // Tells the installer and the uninstaller, in any user's session, that the program runs,
+    // so that they leave its files alone. Windows drops it with the process.
+    CreateMutexW(nullptr, FALSE, RunningMutex);
 }
 
 PlatformStart::~PlatformStart() = default;
