@@ -23,4 +23,14 @@ file(SHA256 ${STAGE}/ocean-gulfs.exe exe)
 string(UUID package NAMESPACE ${UPGRADE_CODE} NAME "package ${VERSION} ${exe}" TYPE SHA1 UPPER)
 execute_process(COMMAND ${MSIBUILD} ${msi} -s ${TITLE} ${PUBLISHER} "x64;1026" "{${package}}"
     COMMAND_ERROR_IS_FATAL ANY)
+# msibuild dates the summary now: its times are set to the commit's (SOURCE_DATE_EPOCH, else
+# the zip's fixed date), so that the same source gives the same MSI.
+if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+    set(epoch $ENV{SOURCE_DATE_EPOCH})
+else()
+    set(epoch 946684800)
+endif()
+find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+execute_process(COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/msi_times.py ${msi} ${epoch}
+    COMMAND_ERROR_IS_FATAL ANY)
 file(RENAME ${msi} ${OUT})
