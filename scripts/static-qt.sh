@@ -128,8 +128,14 @@ work=$cache/qt-$upstream-$target-build-$key
 rm -rf "$work" "$prefix"
 mkdir -p "$work/fetched"
 cd "$work"
-# An unpacked source archive carries the Qt source it was built from.
-if [ -f "$here/qt6-base/qt6-base_${version#*:}.dsc" ]; then
+# An unpacked source archive carries the Qt source it was built from, which must be the one
+# whose moc, uic and rcc this machine has.
+if [ -d "$here/qt6-base" ]; then
+    if [ ! -f "$here/qt6-base/qt6-base_${version#*:}.dsc" ]; then
+        echo "$0: qt6-base/ holds $(cd "$here/qt6-base" && ls ./*.dsc | sed 's/^..//'), but" \
+             "this machine has qt6-base-dev $version: install that version to rebuild" >&2
+        exit 1
+    fi
     echo "Qt source: $here/qt6-base" >&2
     cp "$here"/qt6-base/qt6-base_* fetched/
 fi
