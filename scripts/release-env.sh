@@ -44,3 +44,20 @@ release_elsewhere() { # out-dir mode script args...
     [ "$mode" != dev ] && [ "$mode" != exe ] || tree=(--working-tree)
     exec "${sudo[@]}" bash scripts/test-release.sh trixie "${tree[@]}" --out "$out" -- bash "$@"
 }
+
+# The release's SBOM (SPDX 2.3), from the evidence notices.py wrote of what was linked:
+#   write_sbom BUILD_DIR QT_PREFIX OUT FILE...
+write_sbom() {
+    local build=$1 qt=$2 out=$3 package
+    shift 3
+    local files=()
+    for file in "$@"; do files+=(--file "$file"); done
+    package=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    upstream=${package%%+*}
+    /usr/bin/python3 packaging/windows/notices.py sbom --evidence "$build/third-party.json" \
+        --qt "$(realpath "$qt")" --name ocean-gulfs \
+        --version "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" \
+        --licence GPL-3.0-or-later --qt-version "${upstream%%-*}" --qt-package "$package" \
+        --supplier "$(sed -n 's/^OCEAN_GULFS_PUBLISHER:[A-Z]*=//p' "$build/CMakeCache.txt")" \
+        --epoch "${SOURCE_DATE_EPOCH:-946684800}" "${files[@]}" --out "$out"
+}

@@ -44,7 +44,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.
 source=build/windows/ocean-gulfs-$version-source.tar.xz
 if [ "$what" = dev ]; then
     # The source archive would be the commit's, not this tree's: no test of it.
-    ctest --preset windows -E '^source$'
+    ctest --preset windows -E '^(source|sbom)$'
     rm -f build/windows/ocean-gulfs-"$version"-* build/windows/ocean-gulfs-"$version".*
     echo "=== windows: a development build, tested; its release files removed"
     exit 0
@@ -59,6 +59,10 @@ tar --append -f "$source.tar" -C "$OCEAN_GULFS_WINDOWS_QT/source" \
     --owner=0 --group=0 --numeric-owner --mode=a+rX,u+w,go-w \
     $(cd "$OCEAN_GULFS_WINDOWS_QT/source" && ls)
 xz -T1 -1 -c "$source.tar" > "$source" && rm "$source.tar"
+write_sbom build/windows "$OCEAN_GULFS_WINDOWS_QT" build/windows/ocean-gulfs-"$version".spdx.json \
+    build/windows/ocean-gulfs.exe build/windows/ocean-gulfs-"$version"-setup.exe \
+    build/windows/ocean-gulfs-"$version".msi build/windows/ocean-gulfs-"$version"-portable.zip \
+    "$source"
 
 ctest --preset windows
 ls -l build/windows/ocean-gulfs.exe build/windows/ocean-gulfs-"$version"*
