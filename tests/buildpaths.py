@@ -25,11 +25,12 @@ def needles(forbidden):
     found = set()
     for path in forbidden:
         path = os.path.normpath(path)
-        # "/" or "/root" alone would match far too much: deeper paths only.
-        if path.count("/") < 2 and path not in ("/root",):
+        # "/" or a top folder alone would match far too much: deeper paths only, and /root as
+        # a folder (WMI's "\\root\\cimv2" is no path of ours).
+        if path.count("/") < 2 and path != "/root":
             continue
-        for form in {path, path.replace("/", "\\")}:
-            text = form + ("/" if form == "/root" else "")
+        forms = ["/root/"] if path == "/root" else [path, path.replace("/", "\\")]
+        for text in forms:
             found.add(text.encode())
             found.add(text.encode("utf-16-le"))
     return sorted(found)
