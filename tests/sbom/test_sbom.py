@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The release's SBOM: a valid SPDX 2.3 document (against the schema beside this file), that
-names what THIRD-PARTY.txt names, with licence ids SPDX knows, and the checksums of the
+names what THIRD-PARTY.txt names, with licence ids SPDX knows (or whose text it carries), and the checksums of the
 release's files as they are.
 
   test_sbom.py --sbom X.spdx.json --notices THIRD-PARTY.txt --file FILE...
@@ -16,13 +16,10 @@ import sys
 import unittest
 
 import jsonschema
+from license_expression import get_spdx_licensing
 
 ARGS = None
 HERE = os.path.dirname(os.path.abspath(__file__))
-# Debian's lists of SPDX's licence and exception ids.
-LICENCE_LISTS = ["/usr/share/nodejs/spdx-license-ids/index.json",
-                 "/usr/share/nodejs/spdx-license-ids/deprecated.json"]
-EXCEPTION_LIST = "/usr/share/nodejs/spdx-exceptions/index.json"
 
 
 def load(path):
@@ -87,8 +84,8 @@ class Sbom(unittest.TestCase):
         self.assertEqual(components, listed)
 
     def test_each_component_has_a_licence_an_origin_and_a_place(self):
-        ids = {i for path in LICENCE_LISTS for i in load(path)}
-        exceptions = set(load(EXCEPTION_LIST))
+        # SPDX's licence and exception ids, as Debian's license-expression knows them.
+        licensing = get_spdx_licensing()
         extracted = {e["licenseId"] for e in self.doc.get("hasExtractedLicensingInfos", [])}
         known = {p["SPDXID"] for p in self.doc["packages"]} | {f["SPDXID"] for f in self.doc["files"]}
         contained = {r["relatedSpdxElement"] for r in self.doc["relationships"]
@@ -97,16 +94,11 @@ class Sbom(unittest.TestCase):
             with self.subTest(package["name"]):
                 licence = package["licenseDeclared"]
                 self.assertNotEqual(licence, "NOASSERTION")
-                words = re.findall(r"[^\s()]+", licence)
-                for before, word in zip([None] + words, words):
-                    if word in ("AND", "OR", "WITH"):
-                        continue
-                    if before == "WITH":
-                        self.assertIn(word, exceptions)
-                    elif word.startswith("LicenseRef-"):
-                        self.assertIn(word, extracted)
-                    else:
-                        self.assertIn(word, ids)
+                check = licensing.validate(licence)
+                unknown = [s for s in check.invalid_symbols if not s.startswith("LicenseRef-")]
+                self.assertEqual(unknown, [], check.errors)
+                for ref in re.findall(r"LicenseRef-[A-Za-z0-9.-]+", licence):
+                    self.assertIn(ref, extracted)
                 if package is not self.doc["packages"][0]:
                     self.assertIn(package["SPDXID"], contained)
                     self.assertTrue(package.get("sourceInfo") or package.get("downloadLocation")
