@@ -146,6 +146,10 @@ for patch in "${patches[@]}"; do
 done
 
 echo "Building static Qt $upstream for $target in $work (a one-off; about $minutes CPU-minutes)" >&2
+# rcc stores each resource file's time, which unpacking and patching set to now: the source's
+# own date instead (its Debian changelog's), so that two builds of Qt are the same.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l src/debian/changelog -STimestamp)
+export SOURCE_DATE_EPOCH
 # The sources and the build are seen from the mapped folder in what the compiler writes.
 flags="-ffile-prefix-map=$work=$mapped"
 mkdir build
