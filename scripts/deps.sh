@@ -21,11 +21,13 @@ test=(xvfb xdotool xclip imagemagick python3 python3-pyatspi python3-xlib python
 windows=("${qt[@]}" g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
          dpkg-dev nsis wixl msitools git xz-utils zip unzip wine wine64 xvfb xdotool
          imagemagick icoutils tesseract-ocr tesseract-ocr-bul python3 python3-xlib python3-pil
-         python3-fonttools)
+         python3-fonttools python3-olefile python3-jsonschema
+         python3-license-expression)
 
 # The web build: emscripten and Debian's qt6-base source built with it, the font it embeds,
 # the site's compressors, and the browsers and tools its tests drive them with.
-web=("${qt[@]}" emscripten dpkg-dev patch gzip brotli zip unzip
+web=("${qt[@]}" emscripten dpkg-dev patch gzip brotli zip unzip python3-jsonschema
+     python3-license-expression
      chromium firefox-esr python3 python3-websocket python3-pil tesseract-ocr tesseract-ocr-bul
      # the smaller gzip files, the app's icons, and the web servers the README configures
      zopfli librsvg2-bin nginx libnginx-mod-http-brotli-static apache2-bin media-types)

@@ -3,22 +3,26 @@
 # Runs the README's test command on another Debian release, in a minimal root of that release
 # made with debootstrap:
 #   scripts/test-release.sh RELEASE
-#   scripts/test-release.sh RELEASE [--out DIR]... -- COMMAND [ARGS...]
+#   scripts/test-release.sh RELEASE [--working-tree] [--out DIR]... -- COMMAND [ARGS...]
 # The first form runs scripts/test.sh; the second runs COMMAND ARGS instead (in the clone's top
 # folder) and, only if it succeeds, copies each DIR (relative to the checkout, e.g. build/web)
 # from the clone back into this checkout, replacing what was there. The exit status is the
 # command's.
 # The root is kept (under ${XDG_CACHE_HOME:-$HOME/.cache}/ocean-gulfs/roots), with its own
 # caches in /root/.cache, and refreshed with apt on the next run; the checkout's committed
-# state is cloned into it each time.
+# state is cloned into it each time. With --working-tree, the tracked files' uncommitted
+# changes go with it; outside git (an unpacked source archive) the folder's files are copied,
+# without its build/ folder.
+# One run uses a root at a time: a second one waits for the first (a lock).
 # Everything runs in a mount and PID namespace of its own: no mount made here reaches the
 # host whatever its propagation (systemd makes / shared), and no process started in the root
 # outlives the run. Needs root: debootstrap, unshare, mounts and chroot do.
 set -euo pipefail
-usage="usage: $0 RELEASE [--out DIR]... [-- COMMAND [ARGS...]]"
+usage="usage: $0 RELEASE [--working-tree] [--out DIR]... [-- COMMAND [ARGS...]]"
 release=${1:?$usage}
 shift
 outs=()
+working_tree=
 own_command=
 command=(bash scripts/test.sh)
 while [ $# -gt 0 ]; do
@@ -31,6 +35,7 @@ while [ $# -gt 0 ]; do
         outs+=("${dir%/}")
         shift 2
         ;;
+    --working-tree) working_tree=yes; shift ;;
     --)
         shift
         [ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
@@ -55,6 +60,7 @@ if [ "${OCEAN_GULFS_RELEASE_NAMESPACE:-}" != "$$" ]; then
     # whatever is left in the namespace. Private propagation keeps every mount in it. Should
     # unshare itself be killed, the script is told to end (and clean up) too.
     again=("$release")
+    [ -z "$working_tree" ] || again+=(--working-tree)
     for dir in "${outs[@]}"; do again+=(--out "$dir"); done
     exec unshare --mount --pid --fork --kill-child=TERM --mount-proc --propagation private \
         env OCEAN_GULFS_RELEASE_NAMESPACE=1 bash "$here/scripts/test-release.sh" "${again[@]}" -- "${command[@]}"
@@ -64,6 +70,14 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/ocean-gulfs/roots
 root=$cache/$release
 archive=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)
 archive=${archive:-http://deb.debian.org/debian}
+
+# The root's clone and mounts are one run's at a time.
+mkdir -p "$cache"
+exec 9>"$cache/$release.lock"
+if ! flock -n 9; then
+    echo "=== $release: another run is using the root in $cache; waiting for it" >&2
+    flock 9
+fi
 
 mounted=()
 in_root_pids() {
@@ -130,7 +144,9 @@ in_root() {
     wait $!
 }
 in_root_now() {
+    # (The root's own folder on the host is named, so that tests can look for it.)
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
+        OCEAN_GULFS_ROOT_PATH="$root" \
         ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         DEBIAN_FRONTEND=noninteractive "$@"
@@ -139,10 +155,24 @@ echo "=== $release: refreshing the root"
 in_root apt-get update -q >/dev/null
 in_root apt-get -y -q dist-upgrade >/dev/null
 
-echo "=== $release: $(in_root cat /etc/debian_version), cloning $(git -C "$here" rev-parse --short HEAD)"
 rm -rf "$root/work"
 mkdir -p "$root/work"
-git clone -q "$here" "$root/work/ocean-gulfs"
+clone=$root/work/ocean-gulfs
+if [ "$(git -C "$here" rev-parse --show-toplevel 2>/dev/null)" = "$here" ]; then
+    echo "=== $release: $(in_root cat /etc/debian_version), cloning $(git -C "$here" rev-parse --short HEAD)"
+    git clone -q "$here" "$clone"
+    if [ -n "$working_tree" ] && ! git -C "$here" diff --quiet HEAD; then
+        echo "=== $release: with the working tree's uncommitted changes"
+        git -C "$here" diff --binary HEAD | git -C "$clone" apply --whitespace=nowarn
+    fi
+elif [ -n "$working_tree" ]; then
+    echo "=== $release: $(in_root cat /etc/debian_version), copying $here (not a git checkout)"
+    mkdir "$clone"
+    tar -C "$here" --exclude=./build -cf - . | tar -C "$clone" -xf -
+else
+    echo "$0: $here is not a git checkout (--working-tree copies its files instead)" >&2
+    exit 2
+fi
 status=0
 in_root bash -c 'cd /work/ocean-gulfs && exec "$@"' command "${command[@]}" || status=$?
 if [ $status -eq 0 ]; then

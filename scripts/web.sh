@@ -6,27 +6,46 @@
 #   index.html, ocean-gulfs.js, ocean-gulfs.wasm, qtloader.js, icon.png   the site
 #   *.gz, *.br                                  the same, precompressed for servers that can
 #   ocean-gulfs-1.0.0-web.zip                   all of it, with the licence texts
-# Debian 13 has what it takes (emscripten, a Qt with a wasm platform); on Debian 12 this runs
-# itself in the Debian 13 root that scripts/test-release.sh keeps, which needs root.
+#   ocean-gulfs-1.0.0-web.spdx.json             what the site is made of (SPDX 2.3)
+#   THIRD-PARTY.txt                             what of others' is in the program
+# Made on Debian 13 (elsewhere in the Debian 13 root of scripts/test-release.sh, which needs
+# root), from committed source only.
+#   scripts/web.sh dev   builds and tests the tree as it is (uncommitted changes too), then
+#                        removes the zip and the SBOM: nothing to hand out
 set -euo pipefail
 cd "$(dirname "$0")/.."
-version=$(. /etc/os-release && echo "${VERSION_ID:-}")
-if [ -n "$version" ] && [ "${version%%.*}" -lt 13 ]; then
-    echo "=== web: Debian $version has no emscripten; building in a Debian 13 root"
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    exec "${sudo[@]}" bash scripts/test-release.sh trixie --out build/web -- bash scripts/web.sh
-fi
+what=${1:-all}
+case "$what" in all|dev) ;; *) echo "usage: $0 [dev]" >&2; exit 2 ;; esac
+. scripts/release-env.sh
+refuse_uncommitted "$what" dev
+release_elsewhere build/web "$what" scripts/web.sh "$what"
 bash scripts/deps.sh web
 # The files built into the program carry this date, not their own, so that the same sources
 # give the same site.
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
-export SOURCE_DATE_EPOCH
-OCEAN_GULFS_WEB_QT=$(bash scripts/web-qt.sh | tail -1)
+if in_git && epoch=$(git log -1 --format=%ct 2>/dev/null); then
+    export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch}
+fi
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-0}
+OCEAN_GULFS_WEB_QT=$(bash scripts/static-qt.sh web | tail -1)
 export OCEAN_GULFS_WEB_QT
 echo "=== web (Qt: $OCEAN_GULFS_WEB_QT)"
 cmake --preset web
 cmake --build --preset web
+# The notices and SBOM of what the linker put into the program, as for Windows.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/web/CMakeCache.txt)
+/usr/bin/python3 packaging/windows/notices.py write --map build/web/ocean-gulfs.map \
+    --qt "$(realpath "$OCEAN_GULFS_WEB_QT")" --qt-version "$(basename "$OCEAN_GULFS_WEB_QT" | cut -d- -f2)" \
+    --program ocean-gulfs.wasm --toolchain "emscripten toolchain" \
+    --out build/web/THIRD-PARTY.txt --evidence build/web/third-party.json
+write_sbom build/web "$OCEAN_GULFS_WEB_QT" build/web/ocean-gulfs-"$version"-web.spdx.json \
+    build/web/index.html build/web/ocean-gulfs.wasm build/web/ocean-gulfs.js \
+    build/web/qtloader.js build/web/icon.png build/web/ocean-gulfs-"$version"-web.zip
 ctest --preset web
+if [ "$what" = dev ]; then
+    rm -f build/web/ocean-gulfs-*-web.zip build/web/ocean-gulfs-*-web.spdx.json build/web/THIRD-PARTY.txt
+    echo "=== web: a development build, tested; its zip removed"
+    exit 0
+fi
 ls -l build/web/index.html build/web/ocean-gulfs.js* build/web/ocean-gulfs.wasm* \
     build/web/ocean-gulfs-*-web.zip
+(cd build/web && sha256sum ocean-gulfs.wasm ocean-gulfs.js ocean-gulfs-*-web.zip)

@@ -8,35 +8,50 @@
 #   ocean-gulfs-1.0.0-portable.zip    the exe, its licence texts and notices
 #   ocean-gulfs-1.0.0-source.tar.xz   the program's source at this commit and the Qt source
 #                                     it was built from
-# `scripts/windows.sh exe` builds the exe alone: in an unpacked source archive, the same exe.
+#   ocean-gulfs-1.0.0.spdx.json       what the release is made of (SPDX 2.3)
+# Made on Debian 13 (elsewhere in the Debian 13 root of scripts/test-release.sh), from
+# committed source only.
+#   scripts/windows.sh exe   the exe alone, from the tree as it is: in an unpacked source
+#                            archive, the same exe
+#   scripts/windows.sh dev   builds and tests the tree as it is (uncommitted changes too),
+#                            then removes the release files: nothing to hand out
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-all}
-case "$what" in all|exe) ;; *) echo "usage: $0 [exe]" >&2; exit 2 ;; esac
+case "$what" in all|exe|dev) ;; *) echo "usage: $0 [exe|dev]" >&2; exit 2 ;; esac
+. scripts/release-env.sh
+exe_hint="\`$0 exe\` builds a development exe alone"
+refuse_uncommitted "$what" "exe dev"
+release_elsewhere build/windows "$what" scripts/windows.sh "$what"
 bash scripts/deps.sh windows
 # Release files carry the commit's date, not the build's (outside git, the zip's fixed one).
-if epoch=$(git log -1 --format=%ct 2>/dev/null); then
+if in_git && epoch=$(git log -1 --format=%ct 2>/dev/null); then
     export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch}
 fi
-OCEAN_GULFS_WINDOWS_QT=$(bash scripts/windows-qt.sh | tail -1)
+OCEAN_GULFS_WINDOWS_QT=$(bash scripts/static-qt.sh windows | tail -1)
 export OCEAN_GULFS_WINDOWS_QT
 echo "=== windows (Qt: $OCEAN_GULFS_WINDOWS_QT)"
 cmake --preset windows
 if [ "$what" = exe ]; then
     cmake --build --preset windows --target ocean-gulfs
     ls -l build/windows/ocean-gulfs.exe
+    sha256sum build/windows/ocean-gulfs.exe
     exit 0
 fi
 cmake --build --preset windows
 
-# The corresponding source: the committed tree (with these scripts) and Qt's Debian source
-# files as they were fetched.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
 source=build/windows/ocean-gulfs-$version-source.tar.xz
-if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
-    echo "$0: warning: uncommitted changes; $source holds the last commit without them" >&2
+if [ "$what" = dev ]; then
+    # The source archive would be the commit's, not this tree's: no test of it.
+    ctest --preset windows -E '^(source|sbom)$'
+    rm -f build/windows/ocean-gulfs-"$version"-* build/windows/ocean-gulfs-"$version".*
+    echo "=== windows: a development build, tested; its release files removed"
+    exit 0
 fi
-# Dated as the commit, as git dates its files, so that the archive is reproducible too.
+
+# The corresponding source: the committed tree (with these scripts) and Qt's Debian source
+# files as they were fetched, dated as the commit, as git dates its files.
 git archive --format=tar --prefix="ocean-gulfs-$version/" HEAD > "$source.tar"
 tar --append -f "$source.tar" -C "$OCEAN_GULFS_WINDOWS_QT/source" \
     --transform "s,^,ocean-gulfs-$version/qt6-base/," --sort=name \
@@ -44,6 +59,11 @@ tar --append -f "$source.tar" -C "$OCEAN_GULFS_WINDOWS_QT/source" \
     --owner=0 --group=0 --numeric-owner --mode=a+rX,u+w,go-w \
     $(cd "$OCEAN_GULFS_WINDOWS_QT/source" && ls)
 xz -T1 -1 -c "$source.tar" > "$source" && rm "$source.tar"
+write_sbom build/windows "$OCEAN_GULFS_WINDOWS_QT" build/windows/ocean-gulfs-"$version".spdx.json \
+    build/windows/ocean-gulfs.exe build/windows/ocean-gulfs-"$version"-setup.exe \
+    build/windows/ocean-gulfs-"$version".msi build/windows/ocean-gulfs-"$version"-portable.zip \
+    "$source"
 
 ctest --preset windows
 ls -l build/windows/ocean-gulfs.exe build/windows/ocean-gulfs-"$version"*
+(cd build/windows && sha256sum ocean-gulfs.exe ocean-gulfs-"$version"*)

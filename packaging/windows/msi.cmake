@@ -10,8 +10,22 @@
 include(${TEXTS})
 set(msi ${OUT}.tmp)
 file(REMOVE ${msi})
-execute_process(COMMAND ${WIXL} -a x64 -o ${msi} ${WXS} WORKING_DIRECTORY ${STAGE}
+# The commit's time (SOURCE_DATE_EPOCH, else the zip's fixed date) for every time in the MSI.
+if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+    set(epoch $ENV{SOURCE_DATE_EPOCH})
+else()
+    set(epoch 946684800)
+endif()
+# The cabinet keeps each file's time: wixl reads copies dated so, not the build's files.
+set(dated ${OUT}.files)
+file(REMOVE_RECURSE ${dated})
+file(COPY ${STAGE}/ DESTINATION ${dated})
+file(GLOB_RECURSE files ${dated}/*)
+execute_process(COMMAND touch -d @${epoch} ${files} COMMAND_ERROR_IS_FATAL ANY)
+get_filename_component(wxs ${WXS} NAME)
+execute_process(COMMAND ${WIXL} -a x64 -o ${msi} ${dated}/${wxs} WORKING_DIRECTORY ${dated}
     COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE_RECURSE ${dated})
 get_filename_component(dir ${OUT} DIRECTORY)
 set(tables ${dir}/msi-tables)
 file(REMOVE_RECURSE ${tables})
@@ -65,5 +79,10 @@ file(REMOVE_RECURSE ${tables})
 file(SHA256 ${STAGE}/${EXE} exe)
 string(UUID package NAMESPACE ${MSI_UPGRADE} NAME "package ${VERSION} ${exe}" TYPE SHA1 UPPER)
 execute_process(COMMAND ${MSIBUILD} ${msi} -s "${TITLE}" "${PUBLISHER}" "x64;1026" "{${package}}"
+    COMMAND_ERROR_IS_FATAL ANY)
+# msibuild dates the summary now: its times are set to the commit's too, so that the same
+# source gives the same MSI.
+find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+execute_process(COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/msi_times.py ${msi} ${epoch}
     COMMAND_ERROR_IS_FATAL ANY)
 file(RENAME ${msi} ${OUT})

@@ -1,18 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The third-party notices of the Windows exe, from what was really linked into it.
 
-  notices.py origins --source SRC --build BUILD --prefix PREFIX --out DIR
-      Run once, after the static Qt is built and installed: records, for every object Qt
-      installed (archive members and object files), which files of Qt's source tree covered by
-      a qt_attribution.json went into it (ninja's header dependencies, and the inputs of
-      generated sources such as resources), and keeps those attribution files with the licence
-      texts they name.
-
   notices.py write --map EXE.map --qt PREFIX --out THIRD-PARTY.txt --evidence FILE.json
       Run at each link: reads the linker's map of the exe, takes the attributions of the Qt
-      objects it pulled in, and the Debian copyright files of the toolchain's runtime
-      libraries it pulled in, and writes the notices (and, for the tests, which linked object
-      brought in each one).
+      objects it pulled in (as origins.py recorded them when Qt was built), and the Debian
+      copyright files of the toolchain's runtime libraries it pulled in, and writes the
+      notices (and, for the tests and the SBOM, which linked object brought in each one).
 """
 
 import argparse
@@ -22,161 +15,19 @@ import re
 import subprocess
 import sys
 
-ORIGINS = "origins.json"
-
-
-def load_attributions(path):
-    """One qt_attribution.json: a list of entries (its strings may hold raw line breaks and
-    its keys repeat, the last one counting, as Qt's own tools read them)."""
-    with open(path, encoding="utf-8") as f:
-        data = json.loads(f.read(), strict=False)
-    return data if isinstance(data, list) else [data]
-
-
-def names(value):
-    """An attribution's list of names: Qt 6.4 writes them as one space-separated string, later
-    Qt also as a list."""
-    return value.split() if isinstance(value, str) else list(value)
-
-
-def licence_files(entry):
-    return names(entry.get("LicenseFile", "")) + names(entry.get("LicenseFiles", []))
-
-
-def copyright_of(entry):
-    value = entry.get("Copyright", "")
-    return value if isinstance(value, str) else "\n".join(value)
-
-
-def coverage(folder, entry):
-    """The source paths (relative to the tree) an attribution speaks for."""
-    if "Path" in entry:
-        paths = [entry["Path"]]
-    elif "Files" in entry:
-        paths = names(entry["Files"])
-    else:
-        paths = [""]
-    return [os.path.normpath(os.path.join(folder, name)) for name in paths]
-
-
-HEADER = re.compile(r"\.(h|hh|hpp|hxx)$")
-
-
-def covered_by(path, covers):
-    """The attributions a source file falls under. A header counts only for an attribution
-    that names files: one for a whole folder has its code in that folder's sources, and its
-    headers are also read by code that merely calls it (or finds them by accident)."""
-    header = HEADER.search(path) is not None
-    return [key for key, (prefixes, folder) in covers.items()
-            if not (header and folder)
-            and any(path == p or path.startswith(p + "/") for p in prefixes)]
-
-
-def ninja(build, *args):
-    return subprocess.run(["ninja", "-C", build, "-t", *args], check=True,
-                          capture_output=True, text=True).stdout
-
-
-def parse_deps(text):
-    """ninja -t deps: each output and the files it was compiled from."""
-    deps, current = {}, None
-    for line in text.splitlines():
-        if not line.strip():
-            current = None
-        elif not line.startswith(" "):
-            current = line.split(":")[0]
-            deps[current] = []
-        elif current is not None:
-            deps[current].append(line.strip())
-    return deps
-
-
-def parse_query(text):
-    """ninja -t query: each path and its inputs."""
-    inputs, current, section = {}, None, None
-    for line in text.splitlines():
-        if not line.startswith(" "):
-            current = line.rstrip(":")
-            inputs[current] = []
-        elif line.startswith("    "):
-            if section == "input":
-                inputs[current].append(line.strip().split(" ", 1)[-1].lstrip("|"))
-        else:
-            section = line.strip().split(":")[0]
-    return {k: [p.strip() for p in v if p.strip() and p.strip() not in ("|", "||")]
-            for k, v in inputs.items()}
-
-
-def origins(args):
-    source = os.path.abspath(args.source)
-    build = os.path.abspath(args.build)
-    attributions = os.path.join(args.out, "attributions")
-    covers = {}
-    for folder, dirs, files in os.walk(source):
-        dirs[:] = sorted(d for d in dirs if d not in ("tests", "examples", "debian"))
-        if "qt_attribution.json" not in files:
-            continue
-        rel = os.path.relpath(folder, source)
-        path = os.path.join(folder, "qt_attribution.json")
-        kept = os.path.join(attributions, rel)
-        os.makedirs(kept, exist_ok=True)
-        for number, entry in enumerate(load_attributions(path)):
-            paths = coverage(rel, entry)
-            covers[f"{rel}#{number}"] = (
-                paths, any(os.path.isdir(os.path.join(source, p)) for p in paths))
-            for name in licence_files(entry):
-                target = os.path.normpath(os.path.join(kept, name))
-                os.makedirs(os.path.dirname(target), exist_ok=True)
-                with open(os.path.join(folder, name), "rb") as src, open(target, "wb") as out:
-                    out.write(src.read())
-        with open(path, "rb") as src, open(os.path.join(kept, "qt_attribution.json"), "wb") as out:
-            out.write(src.read())
-
-    def in_tree(path):
-        full = os.path.normpath(os.path.join(build, path))
-        return os.path.relpath(full, source) if full.startswith(source + "/") else None
-
-    deps = parse_deps(ninja(build, "deps"))
-    # Generated sources (resources, above all) carry the files they were made from.
-    generated = sorted({d for files in deps.values() for d in files
-                        if os.path.normpath(os.path.join(build, d)).startswith(build + "/")
-                        and re.search(r"\.(c|cpp|cc)$", d)})
-    made_from = parse_query(ninja(build, "query", *generated)) if generated else {}
-
-    def attributed(obj):
-        found = set()
-        for dep in deps.get(obj, []):
-            for path in [dep] + made_from.get(dep, []):
-                rel = in_tree(path)
-                if rel:
-                    found.update(covered_by(rel, covers))
-        return sorted(found)
-
-    # The archives Qt installed, as the build made them.
-    archives = {}
-    prefix = os.path.abspath(args.prefix)
-    for folder, _, files in os.walk(prefix):
-        for name in files:
-            rel = os.path.relpath(os.path.join(folder, name), prefix)
-            if not name.endswith(".a") or not os.path.exists(os.path.join(build, rel)):
-                continue
-            members = {}
-            for obj in parse_query(ninja(build, "query", rel)).get(rel, []):
-                members.setdefault(os.path.basename(obj), set()).update(attributed(obj))
-            archives[name] = {m: sorted(a) for m, a in members.items() if a}
-    # Object libraries are installed as .../objects-<config>/<target>/<path>.
-    objects = {}
-    for obj in deps:
-        m = re.search(r"CMakeFiles/([^/]+)\.dir/(.*)$", obj)
-        if m and attributed(obj):
-            objects[f"{m.group(1)}/{os.path.normpath(m.group(2))}"] = attributed(obj)
-    with open(os.path.join(args.out, ORIGINS), "w", encoding="utf-8") as f:
-        json.dump({"archives": archives, "objects": objects}, f, indent=1, sort_keys=True)
+from origins import ORIGINS, copyright_of, licence_files, load_attributions
 
 
 def linked(map_text):
-    """The archive members and object files a linker map says were linked."""
+    """The archive members and object files a linker map says were linked: GNU ld's map (the
+    exe), or lld's (wasm-ld, the web build), which names each input beside what it gave."""
     members, objects = set(), set()
+    if "Archive member included to satisfy reference" not in map_text:
+        for archive, member in re.findall(r"\s(\S+\.a)\(([^)\s]+)\):", map_text):
+            members.add((os.path.normpath(archive), member))
+        for obj in re.findall(r"\s(\S+\.(?:o|obj)):\(", map_text):
+            objects.add(os.path.normpath(obj))
+        return members, objects
     section = map_text.split("Archive member included to satisfy reference by file (symbol)")[-1]
     section = section.split("Discarded input sections")[0]
     for line in section.splitlines():
@@ -236,6 +87,8 @@ def write(args):
                 texts.append(f.read().strip())
         entries.append({"key": key, "name": entry["Name"], "version": entry.get("Version", ""),
                         "licence": f'{entry.get("License", "")} ({entry.get("LicenseId", "")})',
+                        "licence_id": entry.get("LicenseId", ""),
+                        "origin": f"Qt's source, {folder}",
                         "homepage": entry.get("Homepage", ""), "usage": entry.get("QtUsage", ""),
                         "copyright": copyright_of(entry), "texts": texts,
                         "files": files, "linked": evidence[key]})
@@ -245,17 +98,19 @@ def write(args):
                                  capture_output=True, text=True).stdout
         with open(f"/usr/share/doc/{package}/copyright", encoding="utf-8") as f:
             text = f.read().strip()
-        entries.append({"key": f"debian:{package}", "name": f"MinGW-w64 toolchain: {package}",
+        entries.append({"key": f"debian:{package}", "name": f"{args.toolchain}: {package}",
                         "version": version, "licence": "see its Debian copyright file below",
+                        "licence_id": "", "origin": f"Debian's package {package}",
                         "homepage": "", "usage": "The C and C++ runtime, linked statically.",
                         "copyright": "", "texts": [text], "linked": runtime[package],
                         "files": [f"/usr/share/doc/{package}/copyright"]})
 
+    title = f"Third-party software in {args.program}"
     lines = [
-        "Third-party software in ocean-gulfs.exe",
-        "=======================================",
+        title,
+        "=" * len(title),
         "",
-        f"ocean-gulfs.exe contains Qt {args.qt_version} (Qt Base), linked statically under the",
+        f"{args.program} contains Qt {args.qt_version} (Qt Base), linked statically under the",
         "GNU LGPL, version 3 (Qt-LGPL-3.0.txt), and the following parts of Qt and of the",
         "compiler's runtime that come from others, with their notices and licences. This list",
         "is made when the exe is linked, from the linker's record of what went into it.",
@@ -274,23 +129,159 @@ def write(args):
     with open(args.out, "w", encoding="utf-8", newline="\r\n") as f:
         f.write("\n".join(lines) + "\n")
     with open(args.evidence, "w", encoding="utf-8") as f:
-        json.dump([{k: e[k] for k in ("key", "name", "version", "files", "linked")}
+        json.dump([{k: e[k] for k in ("key", "name", "version", "files", "linked", "licence_id",
+                                      "homepage", "origin")}
                    for e in entries],
                   f, indent=1, ensure_ascii=False)
+
+
+# The toolchain's runtime libraries, by Debian package: GCC's carry its runtime exception.
+# Any other package's licence is its Debian copyright file, kept in the SBOM as it is.
+TOOLCHAIN_LICENCES = {
+    "g++-mingw-w64-x86-64-posix": "GPL-3.0-or-later WITH GCC-exception-3.1",
+    "gcc-mingw-w64-x86-64-posix": "GPL-3.0-or-later WITH GCC-exception-3.1",
+}
+EXPRESSION = re.compile(r"^\(*[A-Za-z0-9.+-]+\)*(?: (?:AND|OR|WITH) \(*[A-Za-z0-9.+-]+\)*)*$")
+
+
+def spdx_id(text):
+    return re.sub(r"[^A-Za-z0-9.-]+", "-", text).strip("-")
+
+
+def sbom(args):
+    """An SPDX 2.3 document of the release: the program, Qt and each component the linker
+    put in (the same entries as THIRD-PARTY.txt), and the release's files with checksums."""
+    import hashlib
+    import uuid
+    from datetime import datetime, timezone
+
+    with open(args.evidence, encoding="utf-8") as f:
+        entries = json.load(f)
+    qt = args.qt
+    program = f"SPDXRef-Package-{spdx_id(args.name)}"
+    qt_ref = "SPDXRef-Package-Qt-Base"
+    debian = "https://deb.debian.org/debian"
+    qt_source = args.qt_package.split(":")[-1]
+    packages = [{
+        "SPDXID": program, "name": args.name, "versionInfo": args.version,
+        "supplier": f"Organization: {args.supplier}", "downloadLocation": "NOASSERTION",
+        "filesAnalyzed": False, "licenseConcluded": args.licence,
+        "licenseDeclared": args.licence, "copyrightText": "NOASSERTION",
+        "primaryPackagePurpose": "APPLICATION",
+    }, {
+        "SPDXID": qt_ref, "name": "Qt Base", "versionInfo": args.qt_version,
+        "supplier": "Organization: The Qt Company Ltd.",
+        "downloadLocation": f"{debian}/pool/main/q/qt6-base/qt6-base_{qt_source}.dsc",
+        "sourceInfo": f"Debian's source package qt6-base {args.qt_package}, in the source "
+                      "archive's qt6-base/ folder; built statically",
+        "homepage": "https://www.qt.io/", "filesAnalyzed": False,
+        "licenseConcluded": "LGPL-3.0-only", "licenseDeclared": "LGPL-3.0-only",
+        "copyrightText": "Copyright (C) The Qt Company Ltd. and other contributors.",
+        "externalRefs": [{"referenceCategory": "PACKAGE-MANAGER", "referenceType": "purl",
+                          "referenceLocator": "pkg:deb/debian/qt6-base@"
+                          + args.qt_package.replace("+", "%2B").replace(":", "%3A")
+                          + "?arch=source"}],
+        "primaryPackagePurpose": "LIBRARY",
+    }]
+    relationships = [
+        {"spdxElementId": "SPDXRef-DOCUMENT", "relationshipType": "DESCRIBES",
+         "relatedSpdxElement": program},
+        {"spdxElementId": program, "relationshipType": "STATIC_LINK",
+         "relatedSpdxElement": qt_ref},
+    ]
+    extracted = {}
+
+    def licence_of(expression, entry):
+        if not expression or not EXPRESSION.match(expression):
+            return "NOASSERTION"
+        for ref in re.findall(r"LicenseRef-[A-Za-z0-9.-]+", expression):
+            texts = []
+            for name in entry["files"]:
+                path = name if os.path.isabs(name) else os.path.join(qt, name)
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    texts.append(f.read().strip())
+            extracted.setdefault(ref, {"licenseId": ref, "name": ref,
+                                       "extractedText": "\n\n".join(texts) or ref})
+        return expression
+
+    for entry in entries:
+        ref = f"SPDXRef-Package-{spdx_id(entry['key'])}"
+        package = {"SPDXID": ref, "name": entry["name"],
+                   "downloadLocation": "NOASSERTION", "filesAnalyzed": False,
+                   "sourceInfo": entry["origin"], "copyrightText": "NOASSERTION",
+                   "comment": "Linked from: " + ", ".join(entry["linked"])}
+        if entry["version"]:
+            package["versionInfo"] = entry["version"]
+        if entry["homepage"]:
+            package["homepage"] = entry["homepage"]
+        if entry["key"].startswith("debian:"):
+            name = entry["key"].split(":", 1)[1]
+            expression = TOOLCHAIN_LICENCES.get(name, f"LicenseRef-Debian-{spdx_id(name)}")
+            package["supplier"] = "Organization: Debian"
+            package["externalRefs"] = [{
+                "referenceCategory": "PACKAGE-MANAGER", "referenceType": "purl",
+                "referenceLocator": f"pkg:deb/debian/{name}@"
+                + entry["version"].replace("+", "%2B").replace(":", "%3A")}]
+            parent = program
+        else:
+            expression = entry["licence_id"]
+            parent = qt_ref
+        package["licenseDeclared"] = licence_of(expression, entry)
+        package["licenseConcluded"] = "NOASSERTION"
+        packages.append(package)
+        relationships.append({"spdxElementId": parent, "relationshipType": "CONTAINS",
+                              "relatedSpdxElement": ref})
+
+    files, digests = [], []
+    for path in args.file:
+        with open(path, "rb") as f:
+            data = f.read()
+        sha256 = hashlib.sha256(data).hexdigest()
+        digests.append(sha256)
+        ref = f"SPDXRef-File-{spdx_id(os.path.basename(path))}"
+        files.append({"SPDXID": ref, "fileName": "./" + os.path.basename(path),
+                      "checksums": [{"algorithm": "SHA1",
+                                     "checksumValue": hashlib.sha1(data).hexdigest()},
+                                    {"algorithm": "SHA256", "checksumValue": sha256}],
+                      "licenseConcluded": "NOASSERTION", "copyrightText": "NOASSERTION"})
+        relationships.append({"spdxElementId": ref, "relationshipType": "GENERATED_FROM",
+                              "relatedSpdxElement": program})
+    name = f"{args.name}-{args.version}"
+    # The same files give the same document, and other files another name.
+    unique = uuid.uuid5(uuid.NAMESPACE_URL, name + " " + " ".join(digests))
+    created = datetime.fromtimestamp(int(args.epoch), timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
+    document = {
+        "spdxVersion": "SPDX-2.3", "dataLicense": "CC0-1.0", "SPDXID": "SPDXRef-DOCUMENT",
+        "name": name,
+        "documentNamespace": f"https://spdx.org/spdxdocs/{name}-{unique}",
+        "creationInfo": {"created": created,
+                         "creators": [f"Organization: {args.supplier}",
+                                      "Tool: ocean-gulfs-notices.py"]},
+        "documentDescribes": [program],
+        "packages": packages, "files": files, "relationships": relationships,
+    }
+    if extracted:
+        document["hasExtractedLicensingInfos"] = [extracted[k] for k in sorted(extracted)]
+    with open(args.out, "w", encoding="utf-8") as f:
+        json.dump(document, f, indent=1, ensure_ascii=False)
+        f.write("\n")
 
 
 def main(argv):
     parser = argparse.ArgumentParser()
     commands = parser.add_subparsers(dest="command", required=True)
-    o = commands.add_parser("origins")
-    for name in ("--source", "--build", "--prefix", "--out"):
-        o.add_argument(name, required=True)
     w = commands.add_parser("write")
     for name in ("--map", "--qt", "--qt-version", "--out", "--evidence"):
         w.add_argument(name, required=True)
+    w.add_argument("--program", default="ocean-gulfs.exe")
+    w.add_argument("--toolchain", default="MinGW-w64 toolchain")
+    b = commands.add_parser("sbom")
+    for name in ("--evidence", "--qt", "--name", "--version", "--licence", "--qt-version",
+                 "--qt-package", "--supplier", "--epoch", "--out"):
+        b.add_argument(name, required=True)
+    b.add_argument("--file", action="append", default=[], help="a file the release holds")
     args = parser.parse_args(argv)
-    os.makedirs(getattr(args, "out", ".") if args.command == "origins" else ".", exist_ok=True)
-    (origins if args.command == "origins" else write)(args)
+    (write if args.command == "write" else sbom)(args)
 
 
 if __name__ == "__main__":

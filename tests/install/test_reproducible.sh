@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package twice from the checkout's last commit, in two clones in different
 # folders and a while apart, and checks that the two .deb files are
-# the same to the byte. If they differ, names the first member that does (an ar member, or a
-# file inside control.tar or data.tar).
+# the same to the byte, and that the program holds no path of the machine (tests/buildpaths.py).
+# If they differ, names the first member that does (an ar member, or a file inside control.tar
+# or data.tar).
 # Usage: test_reproducible.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
@@ -41,6 +42,12 @@ if [ "$times" != "$committed" ]; then
     exit 1
 fi
 echo "ok: every file's time is the commit's, $committed UTC"
+
+# Nothing of either build's folders, or of this machine's home and cache, in the program.
+dpkg-deb -x "$first" "$work/unpacked"
+python3 "$source_dir/tests/buildpaths.py" --forbid "$work" --forbid "$source_dir" \
+    "$work/unpacked/usr/bin/ocean-gulfs" | sed "s|$work/||"
+[ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 
 if cmp -s "$first" "$second"; then
     echo "ok: the two packages are the same"

@@ -119,7 +119,7 @@ class SourceArchive(unittest.TestCase):
             top = names[0].split("/")[0]
             self.assertEqual(top, "ocean-gulfs-" + ARGS.version)
             for needed in ("CMakeLists.txt", "CMakePresets.json", "scripts/windows.sh",
-                           "scripts/windows-qt.sh", "src/window/main.cpp",
+                           "scripts/static-qt.sh", "src/window/main.cpp",
                            "packaging/windows/installer.nsi.in", "LICENSE"):
                 self.assertIn(f"{top}/{needed}", names)
             qt = sorted(n for n in names if n.startswith(f"{top}/qt6-base/"))

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The release commands make release files from committed source only: a clone with each kind
+# of uncommitted change, and a copy outside git, are refused with a message before anything
+# is built or installed.
+# Usage: test_committed.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+check() { # case tree script expected-message
+    local name=$1 tree=$2 script=$3 expected=$4 status=0
+    (cd "$tree" && bash "$script" </dev/null >"$work/out" 2>&1) || status=$?
+    if [ $status -ne 1 ] || ! grep -q "$expected" "$work/out" || [ -e "$tree/build" ]; then
+        echo "FAILED: $name, $script: status $status, build/ $( [ -e "$tree/build" ] && echo made || echo none):"
+        sed 's/^/    /' "$work/out"
+        failed=1
+    else
+        echo "ok: $name, $script: $(head -1 "$work/out")"
+    fi
+}
+
+changes=(
+    "a changed file|echo '# changed' >> scripts/run.sh"
+    "a staged change|echo '# staged' >> README.md && git add README.md"
+    "a deleted file|git rm -q --cached LICENSE"
+)
+for change in "${changes[@]}"; do
+    name=${change%%|*}
+    clone=$work/clone
+    rm -rf "$clone"
+    git clone -q "$source_dir" "$clone"
+    (cd "$clone" && eval "${change#*|}")
+    for script in scripts/windows.sh scripts/web.sh; do
+        check "$name" "$clone" "$script" "refusing to make release files from a tree with uncommitted changes"
+    done
+done
+copy=$work/copy
+mkdir "$copy"
+git -C "$source_dir" archive HEAD | tar -C "$copy" -xf -
+for script in scripts/windows.sh scripts/web.sh; do
+    check "outside git" "$copy" "$script" "a release is made from a git checkout"
+done
+exit $failed

@@ -1,0 +1,131 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The release's SBOM: a valid SPDX 2.3 document (against the schema beside this file), that
+names what THIRD-PARTY.txt names, with licence ids SPDX knows (or whose text it carries), and the checksums of the
+release's files as they are.
+
+  test_sbom.py --sbom X.spdx.json --notices THIRD-PARTY.txt --file FILE...
+"""
+
+import argparse
+import copy
+import hashlib
+import json
+import os
+import re
+import sys
+import unittest
+
+import jsonschema
+from license_expression import get_spdx_licensing
+
+ARGS = None
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def headings(notices):
+    """The names THIRD-PARTY.txt lists at its top."""
+    top = notices.split("=" * 78)[0]
+    return sorted(line[4:] for line in top.splitlines() if line.startswith("  - "))
+
+
+class Sbom(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.doc = load(ARGS.sbom)
+        cls.schema = load(os.path.join(HERE, "spdx-2.3.schema.json"))
+
+    def test_valid_against_the_schema(self):
+        jsonschema.validate(self.doc, self.schema)
+
+    def test_the_schema_refuses_broken_documents(self):
+        # Else a valid result proves nothing.
+        def without(key):
+            return lambda d: d.pop(key)
+
+        def first_package(key, value):
+            return lambda d: d["packages"][0].__setitem__(key, value)
+
+        breaks = {
+            "no version": without("spdxVersion"),
+            "SPDX 2.2": lambda d: d.__setitem__("spdxVersion", "SPDX-2.2"),
+            "no creation info": without("creationInfo"),
+            "an unknown field": lambda d: d.__setitem__("sbom", 1),
+            "a package without name": lambda d: d["packages"][0].pop("name"),
+            "a bad SPDX id": first_package("SPDXID", "Package ocean-gulfs"),
+            "a bad checksum algorithm": lambda d: d["files"][0]["checksums"][0].__setitem__(
+                "algorithm", "SHA-256"),
+            "a file without SHA1": lambda d: d["files"][0].__setitem__(
+                "checksums", [c for c in d["files"][0]["checksums"] if c["algorithm"] != "SHA1"]),
+            "an unknown relationship": lambda d: d["relationships"][0].__setitem__(
+                "relationshipType", "LINKS"),
+        }
+        for name, change in breaks.items():
+            with self.subTest(name):
+                broken = copy.deepcopy(self.doc)
+                change(broken)
+                with self.assertRaises(jsonschema.ValidationError):
+                    jsonschema.validate(broken, self.schema)
+
+    def test_names_what_third_party_names(self):
+        with open(ARGS.notices, encoding="utf-8") as f:
+            listed = headings(f.read())
+        self.assertTrue(listed)
+        packages = self.doc["packages"]
+        self.assertEqual(packages[0]["name"], "ocean-gulfs")
+        self.assertEqual(packages[1]["name"], "Qt Base")
+        self.assertRegex(packages[1]["versionInfo"], r"^6\.\d+\.\d+$")
+        components = sorted(p["name"] + (f" {p['versionInfo']}" if p.get("versionInfo") else "")
+                            for p in packages[2:])
+        self.assertEqual(components, listed)
+
+    def test_each_component_has_a_licence_an_origin_and_a_place(self):
+        # SPDX's licence and exception ids, as Debian's license-expression knows them.
+        licensing = get_spdx_licensing()
+        extracted = {e["licenseId"] for e in self.doc.get("hasExtractedLicensingInfos", [])}
+        known = {p["SPDXID"] for p in self.doc["packages"]} | {f["SPDXID"] for f in self.doc["files"]}
+        contained = {r["relatedSpdxElement"] for r in self.doc["relationships"]
+                     if r["relationshipType"] in ("CONTAINS", "STATIC_LINK")}
+        for package in self.doc["packages"]:
+            with self.subTest(package["name"]):
+                licence = package["licenseDeclared"]
+                self.assertNotEqual(licence, "NOASSERTION")
+                check = licensing.validate(licence)
+                unknown = [s for s in check.invalid_symbols if not s.startswith("LicenseRef-")]
+                self.assertEqual(unknown, [], check.errors)
+                for ref in re.findall(r"LicenseRef-[A-Za-z0-9.-]+", licence):
+                    self.assertIn(ref, extracted)
+                if package is not self.doc["packages"][0]:
+                    self.assertIn(package["SPDXID"], contained)
+                    self.assertTrue(package.get("sourceInfo") or package.get("downloadLocation")
+                                    != "NOASSERTION")
+        for relation in self.doc["relationships"]:
+            for end in (relation["spdxElementId"], relation["relatedSpdxElement"]):
+                self.assertIn(end, known | {"SPDXRef-DOCUMENT"})
+        self.assertEqual(len(known), len(self.doc["packages"]) + len(self.doc["files"]),
+                         "SPDX ids repeat")
+
+    def test_checksums_of_the_release_files(self):
+        files = {f["fileName"]: f for f in self.doc["files"]}
+        self.assertEqual(sorted(files), sorted("./" + os.path.basename(p) for p in ARGS.file))
+        for path in ARGS.file:
+            with self.subTest(path):
+                with open(path, "rb") as f:
+                    data = f.read()
+                sums = {c["algorithm"]: c["checksumValue"]
+                        for c in files["./" + os.path.basename(path)]["checksums"]}
+                self.assertEqual(sums["SHA256"], hashlib.sha256(data).hexdigest())
+                self.assertEqual(sums["SHA1"], hashlib.sha1(data).hexdigest())
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--sbom", required=True)
+    parser.add_argument("--notices", required=True)
+    parser.add_argument("--file", action="append", default=[])
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0], "-v", *rest])
