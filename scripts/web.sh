@@ -39,7 +39,8 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/web/CMakeCache.txt)
     --out build/web/THIRD-PARTY.txt --evidence build/web/third-party.json
 write_sbom build/web "$OCEAN_GULFS_WEB_QT" build/web/ocean-gulfs-"$version"-web.spdx.json \
     build/web/index.html build/web/ocean-gulfs.wasm build/web/ocean-gulfs.js \
-    build/web/qtloader.js build/web/icon.png build/web/ocean-gulfs-"$version"-web.zip
+    build/web/qtloader.js build/web/sw.js build/web/manifest.json build/web/icon.png \
+    build/web/icon-192.png build/web/icon-512.png build/web/ocean-gulfs-"$version"-web.zip
 ctest --preset web
 if [ "$what" = dev ]; then
     rm -f build/web/ocean-gulfs-*-web.zip build/web/ocean-gulfs-*-web.spdx.json build/web/THIRD-PARTY.txt
