@@ -216,9 +216,15 @@ class Installer(unittest.TestCase):
                     "cryptbase", "propsys", "apphelp", "setupapi", "shfolder", "oleacc",
                     "ntmarta", "profapi", "system", "nsdialogs", "msvcrt"):
             planted[dll + ".dll"] = ARGS.planted_dll
+        # Links to one copy of each inside the prefix: a link can't cross file systems (the
+        # build folder and a tmpfs /tmp, say), and thousands of copies would be slow.
+        originals = self.windows.drive_c("planted-originals")
+        os.makedirs(originals, exist_ok=True)
+        for source in set(planted.values()):
+            shutil.copyfile(source, os.path.join(originals, os.path.basename(source)))
         for name, source in planted.items():
             if not os.path.exists(os.path.join(temp, name)):
-                os.link(source, os.path.join(temp, name))
+                os.link(os.path.join(originals, os.path.basename(source)), os.path.join(temp, name))
         before = {n: os.stat(os.path.join(temp, n)).st_ino for n in os.listdir(temp)}
 
         self.assertEqual(self.uninstall_quietly(), 0)
