@@ -25,6 +25,18 @@ from readback import wait_until  # noqa: E402,F401 (for the tests that import it
 VIEWPORT = (1024, 768)
 
 
+def end_process_group(proc):
+    """Ends a process started in a group of its own, with all it started: asked first, then
+    made to."""
+    if proc.poll() is None:
+        os.killpg(proc.pid, signal.SIGTERM)
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+
+
 class _Browser:
     """A browser process in its own process group, with a profile folder of its own."""
 
@@ -75,13 +87,7 @@ class _Browser:
                 self.ws.close()
             except OSError:
                 pass
-        if self.proc.poll() is None:
-            os.killpg(self.proc.pid, signal.SIGTERM)
-            try:
-                self.proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.proc.pid, signal.SIGKILL)
-                self.proc.wait()
+        end_process_group(self.proc)
         self._log.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 

@@ -16,7 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browsers import VIEWPORT, wait_until  # noqa: E402
+from browsers import VIEWPORT, end_process_group, wait_until  # noqa: E402
 from page import OCEAN_AT, ORIGIN, main  # noqa: E402
 from static_host import Site  # noqa: E402
 
@@ -113,13 +113,7 @@ class Desktop:
 
     def close(self):
         for proc in reversed(self.procs):
-            if proc.poll() is None:
-                os.killpg(proc.pid, signal.SIGTERM)
-                try:
-                    proc.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    os.killpg(proc.pid, signal.SIGKILL)
-                    proc.wait()
+            end_process_group(proc)
         try:
             os.kill(self.bus_pid, signal.SIGTERM)
         except (AttributeError, ProcessLookupError):

@@ -8,18 +8,16 @@ program from the browser's cache."""
 import os
 import re
 import shutil
-import signal
 import socket
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import urllib.error
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browsers import Chromium, wait_until  # noqa: E402
+from browsers import Chromium, end_process_group, wait_until  # noqa: E402
 from page import OCEAN_AT, WindowChecks, main  # noqa: E402
 
 SITE = SHOTS = VERSION = None
@@ -105,13 +103,7 @@ class Server:
                     for path, status, size, encoding in (line.split() for line in f)]
 
     def stop(self):
-        if self.proc.poll() is None:
-            os.killpg(self.proc.pid, signal.SIGTERM)
-            try:
-                self.proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.proc.pid, signal.SIGKILL)
-                self.proc.wait()
+        end_process_group(self.proc)
 
     def close(self):
         self.stop()
