@@ -13,8 +13,10 @@ build=("${qt[@]}" g++ qt6-qpa-plugins libgl-dev libfontconfig-dev)
 test=(xvfb xdotool xclip imagemagick python3 python3-pyatspi python3-xlib python3-pil
       at-spi2-core dbus
       desktop-file-utils appstream dpkg-dev file lintian qt6-base-private-dev
-      # the publisher test's validators of the Windows texts
-      binutils-mingw-w64-x86-64 nsis wixl msitools icoutils)
+      # the publisher test's validators of the Windows texts (windres preprocesses with the
+      # cross C compiler; the MSI's times are set with olefile)
+      binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-posix nsis wixl msitools icoutils
+      python3-olefile)
 
 # The Windows build: the cross compiler, Debian's qt6-base source unpacked and built, the
 # installer's and the MSI's tools, git and xz for the source archive, and Wine to test with.
