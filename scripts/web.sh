@@ -7,7 +7,7 @@
 #   *.gz, *.br                                  the same, precompressed for servers that can
 #   ocean-gulfs-1.0.0-web.zip                   all of it, with the licence texts
 #   ocean-gulfs-1.0.0-web.spdx.json             what the site is made of (SPDX 2.3)
-#   THIRD-PARTY.txt                             what of others' is in the program
+#   THIRD-PARTY.txt                             what of others' is in the program (in the zip too)
 # Made on Debian 13 (elsewhere in the Debian 13 root of scripts/test-release.sh, which needs
 # root), from committed source only.
 #   scripts/web.sh dev   builds and tests the tree as it is (uncommitted changes too), then
@@ -31,12 +31,9 @@ export OCEAN_GULFS_WEB_QT
 echo "=== web (Qt: $OCEAN_GULFS_WEB_QT)"
 cmake --preset web
 cmake --build --preset web
-# The notices and SBOM of what the linker put into the program, as for Windows.
+# The SBOM of what the linker put into the program, from the evidence its notices were written
+# from, as for Windows.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/web/CMakeCache.txt)
-/usr/bin/python3 packaging/windows/notices.py write --map build/web/ocean-gulfs.map \
-    --qt "$(realpath "$OCEAN_GULFS_WEB_QT")" --qt-version "$(basename "$OCEAN_GULFS_WEB_QT" | cut -d- -f2)" \
-    --program ocean-gulfs.wasm --toolchain "emscripten toolchain" \
-    --out build/web/THIRD-PARTY.txt --evidence build/web/third-party.json
 write_sbom build/web "$OCEAN_GULFS_WEB_QT" build/web/ocean-gulfs-"$version"-web.spdx.json \
     build/web/index.html build/web/ocean-gulfs.wasm build/web/ocean-gulfs.js \
     build/web/qtloader.js build/web/sw.js build/web/manifest.json build/web/icon.png \

@@ -3,7 +3,7 @@
 # download's progress against the .wasm's size, the program's files, the app's manifest, its
 # icons rendered from the SVG, the service worker that keeps one version offline,
 # precompressed copies of each text file (gzip, by zopfli when there is one, and brotli when
-# there is one), and the zip.
+# there is one), and the zip with the licence texts and the third-party notices.
 foreach(file ocean-gulfs.js ocean-gulfs.wasm qtloader.js)
     file(COPY_FILE ${PROGRAM_DIR}/${file} ${SITE}/${file} ONLY_IF_DIFFERENT)
 endforeach()
@@ -41,6 +41,14 @@ file(COPY_FILE ${qt_licence} ${SITE}/Qt-LGPL-3.0.txt ONLY_IF_DIFFERENT)
 set(served index.html ocean-gulfs.js ocean-gulfs.wasm qtloader.js)
 set(packed ${served} sw.js manifest.json icon.png icon-192.png icon-512.png LICENSE.txt
     Qt-LGPL-3.0.txt)
+# What of others' is in the program (the program's own build writes it; the benchmark's empty
+# window goes without).
+if(NOTICES)
+    if(NOT NOTICES STREQUAL "${SITE}/THIRD-PARTY.txt")
+        file(COPY_FILE ${NOTICES} ${SITE}/THIRD-PARTY.txt ONLY_IF_DIFFERENT)
+    endif()
+    list(APPEND packed THIRD-PARTY.txt)
+endif()
 foreach(file ${served})
     if(ZOPFLI)
         # Deflate at its tightest, for servers that send gzip: the same input, the same bytes.

@@ -277,7 +277,7 @@ class ZipTest(ChromiumTest):
             served + [f + ".gz" for f in served] +
             # brotli's copies are made where Debian's brotli is installed, as deps.sh does
             [f + ".br" for f in served if os.path.exists(os.path.join(SITE, f + ".br"))] +
-            ["icon.png", "LICENSE.txt", "Qt-LGPL-3.0.txt"] +
+            ["icon.png", "LICENSE.txt", "Qt-LGPL-3.0.txt", "THIRD-PARTY.txt"] +
             ["sw.js", "manifest.json", "icon-192.png", "icon-512.png"]))
         self.wait_for_window()
         self.assertEqual(self.browser.console_errors(), [])
