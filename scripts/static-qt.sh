@@ -28,42 +28,31 @@ upstream=${upstream%%-*}
 # Inside the objects, the build folder is this one.
 mapped=/usr/src/qt6-base-$upstream
 
-# What neither build uses of Qt: the program needs Core, Gui and Widgets, and of Widgets only
-# its few controls. Left out, there is less to build, and for the web less to download.
-unused=(
-    sql network printsupport concurrent xml dbus vulkan
-    gif jpeg movie pdf imageformat_bmp imageformat_ppm imageformat_xbm picture
-    textodfwriter textmarkdownreader textmarkdownwriter systemtrayicon sessionmanager
-    undocommand undostack undogroup mimetype-database timezone jalalicalendar hijricalendar
-    islamiccivilcalendar graphicsview graphicseffect calendarwidget datetimeedit dial
-    lcdnumber mdiarea splashscreen toolbox wizard undoview dockwidget keysequenceedit
-    fontcombobox commandlinkbutton columnview colordialog filedialog fontdialog inputdialog
-    progressdialog errormessage tablewidget treewidget textbrowser syntaxhighlighter
-    datawidgetmapper sizegrip mainwindow toolbar statusbar menubar
-)
-
 # Every option that changes the result is in these lists, and they are in the cache key.
 if [ "$target" = windows ]; then
     name="Qt for Windows"
     minutes=35
     # (Qt's Windows platform plugin builds neither without OpenGL nor without the Direct2D
-    # plugin, whose DirectWrite font code it uses: both stay, though the program uses neither.)
+    # plugin, whose DirectWrite font code it uses: both stay, though the program uses neither.
+    # Nor do its styles build without the input dialog, so the widgets the web build leaves
+    # out stay too.)
     options=(
         -DBUILD_SHARED_LIBS=OFF
         -DCMAKE_BUILD_TYPE=Release
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
         -DQT_QMAKE_TARGET_MKSPEC=win32-g++
         -DINPUT_opengl=dynamic
-        # Built for size, as the web's Qt is: a smaller exe, and a fifth less to compile.
+        # Built for size, as the web's Qt is: a smaller exe, and less to compile.
         -DFEATURE_optimize_size=ON
-        -DFEATURE_zstd=OFF
+        -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+        -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF
+        -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_zstd=OFF
         # Debian's source has no wintab.h.
         -DFEATURE_tabletevent=OFF
         -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
         -DFEATURE_system_freetype=OFF -DFEATURE_system_libpng=OFF
         -DFEATURE_system_doubleconversion=OFF
     )
-    for feature in "${unused[@]}"; do options+=("-DFEATURE_${feature//-/_}=OFF"); done
     shaping=("$here/cmake/mingw-w64-x86_64.cmake")
     compiler() {
         x86_64-w64-mingw32-g++-posix --version | head -1
@@ -74,14 +63,32 @@ else
     name="Qt for WebAssembly"
     minutes=19
     export EMSDK=/usr/share/emscripten   # where Qt looks for emscripten's CMake toolchain
-    # Its tests drive it from outside, so no testlib; one thread, and no icon plugin.
+    # The program needs Core, Gui and Widgets, and of Widgets only its few controls: what it
+    # doesn't use is left out, so that pupils download less.
     options=(
         -platform wasm-emscripten -static -release -optimize-size
         -no-feature-thread
         -nomake tests -nomake examples -nomake benchmarks
-        -no-feature-testlib -no-feature-ico
+        -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
+        -no-feature-xml -no-feature-dbus -no-feature-testlib -no-feature-vulkan
+        -no-feature-gif -no-feature-jpeg -no-feature-ico -no-feature-movie -no-feature-pdf
+        -no-feature-imageformat_bmp -no-feature-imageformat_ppm -no-feature-imageformat_xbm
+        -no-feature-picture -no-feature-textodfwriter -no-feature-textmarkdownreader
+        -no-feature-textmarkdownwriter -no-feature-systemtrayicon -no-feature-sessionmanager
+        -no-feature-undocommand -no-feature-undostack -no-feature-undogroup
+        -no-feature-mimetype-database -no-feature-timezone -no-feature-jalalicalendar
+        -no-feature-hijricalendar -no-feature-islamiccivilcalendar
+        -no-feature-graphicsview -no-feature-graphicseffect
+        -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-dial
+        -no-feature-lcdnumber -no-feature-mdiarea -no-feature-splashscreen -no-feature-toolbox
+        -no-feature-wizard -no-feature-undoview -no-feature-dockwidget -no-feature-keysequenceedit
+        -no-feature-fontcombobox -no-feature-commandlinkbutton -no-feature-columnview
+        -no-feature-colordialog -no-feature-filedialog -no-feature-fontdialog
+        -no-feature-inputdialog -no-feature-progressdialog -no-feature-errormessage
+        -no-feature-tablewidget -no-feature-treewidget -no-feature-textbrowser
+        -no-feature-syntaxhighlighter -no-feature-datawidgetmapper -no-feature-sizegrip
+        -no-feature-mainwindow -no-feature-toolbar -no-feature-statusbar -no-feature-menubar
     )
-    for feature in "${unused[@]}"; do options+=("-no-feature-$feature"); done
     shaping=("$here"/packaging/web/qt-patches/*.patch)
     [ -e "${shaping[0]}" ] || shaping=()
     compiler() {
