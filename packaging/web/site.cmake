@@ -41,12 +41,9 @@ file(COPY_FILE ${qt_licence} ${SITE}/Qt-LGPL-3.0.txt ONLY_IF_DIFFERENT)
 set(served index.html ocean-gulfs.js ocean-gulfs.wasm qtloader.js)
 set(packed ${served} sw.js manifest.json icon.png icon-192.png icon-512.png LICENSE.txt
     Qt-LGPL-3.0.txt)
-# What of others' is in the program (the program's own build writes it; the benchmark's empty
-# window goes without).
+# What of others' is in the program: the program's build writes it into the site (NOTICES
+# says so); the benchmark's empty window goes without.
 if(NOTICES)
-    if(NOT NOTICES STREQUAL "${SITE}/THIRD-PARTY.txt")
-        file(COPY_FILE ${NOTICES} ${SITE}/THIRD-PARTY.txt ONLY_IF_DIFFERENT)
-    endif()
     list(APPEND packed THIRD-PARTY.txt)
 endif()
 foreach(file ${served})

@@ -147,10 +147,7 @@ class ChromiumFocusTest(unittest.TestCase, WindowChecks):
         self.wait_for_focus(("radio", "Северен ледовит"), "true", "the keys")
 
     def test_mouse_reaches_the_window_not_the_elements(self):
-        # The elements lie under the controls; a click on a control is the window's.
-        for role, name in (("radio", "Тихи"), ("option", "Бантри")):
-            self.assertEqual(self.browser.evaluate(HIT % element_named(role, name)),
-                             "qt-window-contents", name)
+        assert_mouse_reaches_the_window(self)
 
     def test_element_ids_are_unique(self):
         ids = self.browser.evaluate(
@@ -181,12 +178,17 @@ class FirefoxFocusTest(unittest.TestCase, WindowChecks):
         self.assertEqual(self.browser.console_errors(), [])
 
     def test_mouse_reaches_the_window_not_the_elements(self):
-        # The elements lie under the controls; a click on a control is the window's.
         wait_until(lambda: self.browser.evaluate(element_named("radio", "Тихи") + " != null"),
                    timeout=20, what="the elements")
-        for role, name in (("radio", "Тихи"), ("option", "Бантри")):
-            self.assertEqual(self.browser.evaluate(HIT % element_named(role, name)),
-                             "qt-window-contents", name)
+        assert_mouse_reaches_the_window(self)
+
+
+def assert_mouse_reaches_the_window(test):
+    """The elements lie under the controls: a click at the middle of an ocean's and of a
+    gulf's element finds the window's contents, which Qt takes the mouse from."""
+    for role, name in (("radio", "Тихи"), ("option", "Бантри")):
+        test.assertEqual(test.browser.evaluate(HIT % element_named(role, name)),
+                         "qt-window-contents", name)
 
 
 # What a click at the middle of an element finds in the screen's shadow root.

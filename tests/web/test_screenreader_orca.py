@@ -52,10 +52,9 @@ BROWSE_STEPS = [
 
 
 class Desktop:
-    """Xvfb, a D-Bus session, the accessibility bus and (unless told not to) Orca, in folders
-    of their own."""
+    """Xvfb, a D-Bus session, the accessibility bus and Orca, in folders of their own."""
 
-    def __init__(self, orca=True):
+    def __init__(self):
         self.home = tempfile.mkdtemp(prefix="ocean-gulfs-orca-")
         self.procs = []
         runtime = os.path.join(self.home, "run")
@@ -81,8 +80,6 @@ class Desktop:
                              check=True).stdout.split()
         self.env["DBUS_SESSION_BUS_ADDRESS"], self.bus_pid = bus[0], int(bus[1])
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        if not orca:
-            return
         self.log = os.path.join(self.home, "orca.log")
         self.start(["orca", "--debug-file=" + self.log])
         wait_until(lambda: os.path.exists(self.log) and "SPEECH" in self.read(), timeout=60,
