@@ -9,6 +9,7 @@ import email.utils
 import http.server
 import os
 import threading
+import time
 
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
          ".png": "image/png", ".txt": "text/plain; charset=utf-8", ".json": "application/json",
@@ -21,11 +22,13 @@ class Site:
     is closed unanswered, as when the network is gone. Paths in `cut` get half their bytes, then
     the connection closes: with the whole length announced (a dropped connection), or, in
     `cut_unsized`, with none (the short file looks whole). `replaced` maps paths to
-    (Content-Type, bytes) sent in their place, as a web filter does. Counts the bytes it
-    sends per path."""
+    (Content-Type, bytes) sent in their place, as a web filter does. Paths in `slow` are
+    answered after the given seconds, as over a real network. Counts the bytes it sends per
+    path."""
 
-    def __init__(self, root, missing=(), cut=(), cut_unsized=(), replaced=None):
+    def __init__(self, root, missing=(), cut=(), cut_unsized=(), replaced=None, slow=None):
         self.root = root
+        self.slow = dict(slow or {})
         self.missing = set(missing)
         self.cut = set(cut)
         self.cut_unsized = set(cut_unsized)
@@ -41,6 +44,7 @@ class Site:
                     self.close_connection = True
                     return
                 path = self.path.split("?")[0].lstrip("/") or "index.html"
+                time.sleep(site.slow.get(path, 0))
                 file = os.path.join(site.root, path)
                 if path in site.missing or "/" in path or not os.path.isfile(file):
                     self.send_error(404)

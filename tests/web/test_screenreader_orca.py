@@ -17,28 +17,31 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import VIEWPORT, end_process_group, wait_until  # noqa: E402
-from page import OCEAN_AT, ORIGIN, main  # noqa: E402
+from page import OCEAN_AT, ORIGIN, TITLE, main  # noqa: E402
 from static_host import Site  # noqa: E402
 
 SITE = SHOTS = VERSION = None
 
-# Each step, and the words Orca must say for it, as on the desktop: the control's name, role
-# and state, the chosen gulf as the keyboard enters the list, the report box and its text.
+# Each step, and the words Orca must say for it, as on the desktop: the window's title at load
+# (and, once the page has loaded, its focus mode, in which it passes the keys on), then the
+# control's name, role and state, the chosen gulf as the keyboard enters the list, the report
+# box and its text.
+LOADED = ("load", [TITLE, "Focus mode"])
 STEPS = [
-    ("load", ["Справка за океана"]),
+    LOADED,
     ("Tab", ["Океан", "Атлантически", "radio button", "not selected"]),
-    ("Down", ["Индийски", "selected"]),
+    ("Down", ["Индийски selected"]),            # not „Индийски not selected“
     ("Tab", ["Име на залив", "Таджуренски"]),
     ("Down", ["Тайландски"]),
     ("Tab", ["Справка за океана", "Посочен океан: Тихи"]),
-    ("click 1", ["Индийски", "radio button", "selected"]),
+    ("click 1", ["Индийски selected", "radio button"]),
 ]
 
 # Browse mode (Orca+A): Orca's own keys find the next or previous radio button (R, Shift+R)
 # and give it the page's focus; Space and Enter go on to it and choose, then Tab goes on in
 # the program's order, from the ocean to its last gulf.
 BROWSE_STEPS = [
-    ("load", ["Справка за океана"]),
+    LOADED,
     ("Insert+a", ["Browse mode"]),
     ("r", ["Атлантически", "radio button"]),
     ("r", ["Индийски", "radio button"]),
@@ -51,10 +54,17 @@ BROWSE_STEPS = [
 ]
 
 
-class Desktop:
-    """Xvfb, a D-Bus session, the accessibility bus and Orca, in folders of their own."""
+# The page's scripts come as over a school's network, not at once: Orca 48 takes a browser's
+# "busy" and "no longer busy" within a tenth of a second of each other as one event said
+# twice, drops the second, and then waits for the page to finish loading for ever.
+SLOW = {"qtloader.js": 0.4, "ocean-gulfs.js": 0.4}
 
-    def __init__(self):
+
+class Desktop:
+    """Xvfb, a D-Bus session, the accessibility bus and (unless told not to) Orca, in folders
+    of their own."""
+
+    def __init__(self, orca=True):
         self.home = tempfile.mkdtemp(prefix="ocean-gulfs-orca-")
         self.procs = []
         runtime = os.path.join(self.home, "run")
@@ -80,9 +90,24 @@ class Desktop:
                              check=True).stdout.split()
         self.env["DBUS_SESSION_BUS_ADDRESS"], self.bus_pid = bus[0], int(bus[1])
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        if not orca:
+            return
         self.log = os.path.join(self.home, "orca.log")
+        # Orca writes its log in blocks, and what it said for the last key could wait in its
+        # buffer until the next: a line at a time instead (its customizations run after the
+        # log is opened).
+        prefs = os.path.join(self.env["XDG_DATA_HOME"], "orca")
+        os.makedirs(prefs)
+        with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
+            f.write("from orca import debug\n"
+                    "if debug.debugFile:\n"
+                    "    debug.debugFile.reconfigure(line_buffering=True)\n")
         self.start(["orca", "--debug-file=" + self.log])
-        wait_until(lambda: os.path.exists(self.log) and "SPEECH" in self.read(), timeout=60,
+        # Started once it runs its event loop: until then it would take the browser's first
+        # focus in the browser's script and then fall back to its default one, which has no
+        # browse mode, no Orca key and the arrow keys of its own.
+        wait_until(lambda: os.path.exists(self.log)
+                   and "Starting Atspi main event loop" in self.read(), timeout=60,
                    what="Orca's start")
 
     def start(self, command, **args):
@@ -146,6 +171,10 @@ def firefox(desktop, url):
                             ("datareporting.policy.dataSubmissionEnabled", "false"),
                             ("app.update.disabledForTesting", "true"),
                             ("browser.aboutwelcome.enabled", "false"),
+                            # Firefox readies a New Tab page behind the lesson's, and Orca
+                            # reads that one out as the page just loaded.
+                            ("browser.newtab.preload", "false"),
+                            ("browser.newtabpage.enabled", "false"),
                             ("accessibility.force_disabled", "0")):
             prefs.write('user_pref("%s", %s);\n' % (name, value))
     return ["firefox-esr", "--no-remote", "--profile", profile, "--kiosk",
@@ -156,13 +185,18 @@ class OrcaTest(unittest.TestCase):
     transcripts = {}
 
     def run_browser(self, name, command, steps=STEPS):
-        site = Site(SITE)
+        site = Site(SITE, slow=SLOW)
         self.addCleanup(site.close)
         desktop = Desktop()
         self.addCleanup(desktop.close)
         if os.environ.get("ORCA_LOG_COPY"):
             self.addCleanup(lambda: shutil.copy(desktop.log, os.environ["ORCA_LOG_COPY"] + name))
         desktop.start(command(desktop, site.url))
+        if command is firefox:
+            # With no window manager, Firefox tells Orca its window is active only once the
+            # window has the keyboard.
+            desktop.xdotool("search", "--sync", "--onlyvisible", "--name", TITLE,
+                            "windowfocus", "--sync")
         transcript = []
         for step, words in steps:
             mark = len(desktop.read()) if step != "load" else 0
@@ -177,12 +211,17 @@ class OrcaTest(unittest.TestCase):
                 said = " ".join(desktop.said(mark))
                 return said if all(w in said for w in words) else None
             try:
-                # Orca may stall for a while after a key (a D-Bus call that times out).
+                # Orca can take a while over a step when the machine is busy.
                 said = wait_until(heard, timeout=90,
                                   what="Orca to say %s for %s" % (words, step), step=0.2)
             finally:
                 transcript.append((step, desktop.said(mark)))
                 self.transcripts[name] = transcript
+            if step == "load":
+                # The keys go to the program once it runs: once its elements, which it makes
+                # after its first frame, have reached Orca.
+                wait_until(lambda: "Справка за океана" in desktop.read(), timeout=90,
+                           what="the program's elements in Orca's view", step=0.2)
             # Whatever else it says for the step comes with it.
             time.sleep(0.5)
             transcript[-1] = (step, desktop.said(mark))
