@@ -32,7 +32,9 @@ web=("${qt[@]}" emscripten dpkg-dev patch gzip brotli zip unzip python3-jsonsche
      python3-license-expression
      chromium firefox-esr python3 python3-websocket python3-pil tesseract-ocr tesseract-ocr-bul
      # the smaller gzip files, the app's icons, and the web servers the README configures
-     zopfli librsvg2-bin nginx libnginx-mod-http-brotli-static apache2-bin media-types)
+     zopfli librsvg2-bin nginx libnginx-mod-http-brotli-static apache2-bin media-types
+     # a real Firefox window's accessible tree, read over the accessibility bus
+     xvfb dbus at-spi2-core python3-pyatspi)
 
 # Another Debian release's root, made and entered by scripts/test-release.sh.
 release=(debootstrap git)

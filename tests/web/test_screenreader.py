@@ -5,17 +5,23 @@ the focus is on the control that has the program's keyboard, after each key and 
 screen reader's browse mode, which gives an element the focus and passes Space or Enter on to
 it, chooses as a click does, and Tab goes on through the program's own controls from there.
 Ordinary keys log nothing, and every element has an id of its own. The mouse reaches the
-window, not the elements under it."""
+window, not the elements under it; and in a real Firefox window, read over the accessibility
+bus, the elements are showing, as screen readers require."""
 
 import collections
+import json
 import os
+import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import Chromium, Firefox, wait_until  # noqa: E402
-from page import OCEAN_AT, WindowChecks, main, report_text  # noqa: E402
+from page import GULFS, OCEAN_AT, OCEANS, TITLE, WindowChecks, main, report_text  # noqa: E402
 from static_host import Site  # noqa: E402
+from test_screenreader_orca import Desktop, firefox  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 SITE = SHOTS = VERSION = None
 BOX = ("textbox", "Справка за океана")
@@ -199,6 +205,47 @@ HIT = """(() => {
                                                      box.y + box.height / 2);
     return hit ? hit.className : null;
 })()"""
+
+
+class FirefoxShowingTest(unittest.TestCase):
+    """Firefox in a real window on an accessibility bus: the program's elements are showing
+    (on the screen), as screen readers require of what they present, and the page's own
+    heading beside them."""
+
+    def test_elements_are_showing(self):
+        site = Site(SITE)
+        self.addCleanup(site.close)
+        desktop = Desktop(orca=False)
+        self.addCleanup(desktop.close)
+        desktop.start(firefox(desktop, site.url))
+        wanted = [("radio button", name) for name in OCEANS] + [
+            ("list box", "Име на залив"), ("entry", "Справка за океана"),
+            ("heading", None)]
+
+        def read():
+            out = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "atspi_tree.py"),
+                                  TITLE], env=desktop.env, capture_output=True, text=True,
+                                 timeout=60)
+            return json.loads(out.stdout or "[]")
+
+        last = {}
+
+        def showing():
+            last.clear()
+            for role, name, states in read():
+                for want_role, want_name in wanted:
+                    if role == want_role and (want_name is None or name == want_name):
+                        last[(want_role, want_name)] = states
+            return len(last) == len(wanted) and all(
+                "showing" in states and "visible" in states for states in last.values())
+        try:
+            wait_until(showing, timeout=60, what="the program's elements showing", step=1)
+        except AssertionError:
+            self.fail("not all showing in Firefox's tree: %s" % last)
+        options = [states for role, _, states in read() if role == "list item"]
+        # The rows in the list's view show; those scrolled out of it don't.
+        self.assertEqual(len(options), len(GULFS))
+        self.assertTrue(any("showing" in states for states in options))
 
 
 if __name__ == "__main__":
