@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What the program must show, from catalogue.json, the one copy that the C++ tests read too:
-the title, the oceans, the gulfs in list order with their oceans, and each ocean's report."""
+the title, the names of the window's parts, the oceans, the gulfs in list order with their
+oceans, and each ocean's report."""
 
 import json
 import os
@@ -10,6 +11,9 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "catalogue.js
     _data = json.load(_file)
 
 TITLE = _data["title"]
+# What a screen reader names the heading, the ocean group, the gulf list and the report box
+# (keys "heading", "oceans", "gulfs", "report").
+NAMES = _data["names"]
 OCEANS = _data["oceans"]
 GULFS = [gulf["name"] for gulf in _data["gulfs"]]
 # Each ocean's gulfs in list order, and the last of them, which an ocean's click chooses.

@@ -54,6 +54,14 @@ inline const QJsonObject data = catalogue();
 
 inline const QString title = detail::data["title"_L1].toString();
 
+// What a screen reader names the window's parts.
+namespace names {
+inline const QString heading = detail::data["names"_L1]["heading"_L1].toString();
+inline const QString oceans = detail::data["names"_L1]["oceans"_L1].toString();
+inline const QString gulfs = detail::data["names"_L1]["gulfs"_L1].toString();
+inline const QString report = detail::data["names"_L1]["report"_L1].toString();
+} // namespace names
+
 inline const QStringList oceans = detail::strings(detail::data["oceans"_L1].toArray());
 
 // The gulf list, and the hidden list's code of each row: its ocean's number as text.

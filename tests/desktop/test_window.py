@@ -12,7 +12,7 @@ import unittest
 
 import desktop  # before pyatspi: it sets up the buses
 import pyatspi
-from catalogue import ASSIGNMENT, GULFS, OCEANS, TITLE, report
+from catalogue import ASSIGNMENT, GULFS, NAMES, OCEANS, TITLE, report
 from PIL import Image
 
 PROGRAM = None
@@ -239,15 +239,15 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual(p.frame.name, TITLE)
         # Every visible control, and not the hidden code list.
         self.assertEqual(self.children(), [
-            ("text", "Справка за океана"), ("label", "География - океан, залив"),
-            ("panel", "Океан"), ("label", "Име на залив"), ("list", "Име на залив")])
-        group = find(p.frame, pyatspi.ROLE_PANEL, "Океан")
+            ("text", NAMES["report"]), ("label", NAMES["heading"]),
+            ("panel", NAMES["oceans"]), ("label", NAMES["gulfs"]), ("list", NAMES["gulfs"])])
+        group = find(p.frame, pyatspi.ROLE_PANEL, NAMES["oceans"])
         self.assertEqual([group.getChildAtIndex(i).name for i in range(group.childCount)], OCEANS)
         gulfs = p.gulf_list()
         self.assertEqual(gulfs.childCount, len(GULFS))
         self.assertEqual(gulfs.getChildAtIndex(0).name, "Аденски")
         self.assertEqual(gulfs.getChildAtIndex(32).name, "Чесапийк")
-        box = find(p.frame, pyatspi.ROLE_TEXT, "Справка за океана")
+        box = find(p.frame, pyatspi.ROLE_TEXT, NAMES["report"])
         self.assertFalse(box.getState().contains(pyatspi.STATE_EDITABLE))
         self.assertEqual(p.checked_oceans(), [])
 
@@ -325,7 +325,7 @@ class AccessibilityTest(unittest.TestCase):
             # The list, then the chosen gulf: where the screen reader is left.
             told = heard()
             self.assertEqual(told[-1], ("list item", "Таджуренски"), told)
-            self.assertIn(("list", "Име на залив"), told[:-1], told)
+            self.assertIn(("list", NAMES["gulfs"]), told[:-1], told)
             gulf = find(p.gulf_list(), pyatspi.ROLE_LIST_ITEM, "Таджуренски")
             self.assertTrue(gulf.getState().contains(pyatspi.STATE_FOCUSED))
             # Leaving the list, the gulf is no longer focused.
@@ -347,7 +347,7 @@ class AccessibilityTest(unittest.TestCase):
         # Menus are pop-ups, which a screen reader learns of from events, not the tree.
         events = desktop.Events("object:state-changed:showing")
         try:
-            box = find(p.frame, pyatspi.ROLE_TEXT, "Справка за океана")
+            box = find(p.frame, pyatspi.ROLE_TEXT, NAMES["report"])
             x, y, w, h = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             desktop.xdotool("mousemove", x + w // 2, y + h // 2)
             desktop.xdotool("click", "3")

@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import VIEWPORT, wait_until  # noqa: E402
 from readback import ocr, region  # noqa: E402,F401 (for the tests that import them from here)
 
-from catalogue import GULFS, LAST_GULF, OCEANS, TITLE, report  # noqa: E402,F401
+from catalogue import GULFS, LAST_GULF, NAMES, OCEANS, TITLE, report  # noqa: E402,F401
 from catalogue import OCEAN_GULFS as REPORTS  # noqa: E402
 
 

@@ -16,8 +16,8 @@ from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import Chromium, wait_until  # noqa: E402
-from page import (GULF_LIST, GULFS, LAST_GULF, OCEAN_AT, OCEANS, ORIGIN, REPORT_BOX, SIZE,  # noqa: E402
-                  TITLE, WindowChecks, main, ocr, region, report_text)
+from page import (GULF_LIST, GULFS, LAST_GULF, NAMES, OCEAN_AT, OCEANS, ORIGIN, REPORT_BOX,  # noqa: E402
+                  SIZE, TITLE, WindowChecks, main, ocr, region, report_text)
 from static_host import Site  # noqa: E402
 
 SITE = SHOTS = VERSION = None
@@ -173,15 +173,16 @@ class AccessibilityTest(ChromiumTest):
         wait_until(lambda: find("radio"), timeout=20, what="the ocean buttons in the tree")
         # The window is an application named by its title: its keys are the program's.
         self.assertTrue(find("application", TITLE), self.nodes())
-        self.assertTrue(find("group", "Океан") or find("radiogroup", "Океан"), self.nodes())
+        self.assertTrue(find("group", NAMES["oceans"]) or find("radiogroup", NAMES["oceans"]),
+                        self.nodes())
         self.assertEqual([n[1] for n in find("radio")], OCEANS)
         self.assertEqual([n[3].get("checked") for n in find("radio")], ["false"] * 4)
-        gulfs = find("listbox", "Име на залив") or find("list", "Име на залив")
+        gulfs = find("listbox", NAMES["gulfs"]) or find("list", NAMES["gulfs"])
         self.assertEqual(len(gulfs), 1, self.nodes())
         items = find("option") or find("listitem")
         self.assertEqual(len(items), len(GULFS))
         self.assertEqual((items[0][1], items[32][1]), ("Аденски", "Чесапийк"))
-        box = find("textbox", "Справка за океана")
+        box = find("textbox", NAMES["report"])
         self.assertEqual(len(box), 1, self.nodes())
         self.assertTrue(box[0][3].get("readonly"))
 
@@ -190,7 +191,7 @@ class AccessibilityTest(ChromiumTest):
                    ["false", "false", "true", "false"], what="Северен ледовит checked")
         wait_until(lambda: [n[1] for n in find("option") + find("listitem")
                             if n[3].get("selected")] == ["Хъдсън"], what="Хъдсън selected")
-        wait_until(lambda: (find("textbox", "Справка за океана")[0][2] or "")
+        wait_until(lambda: (find("textbox", NAMES["report"])[0][2] or "")
                    .replace("\r\n", "\n") == report_text(2), what="the Arctic report's text")
 
 

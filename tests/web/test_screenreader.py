@@ -17,14 +17,14 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import Chromium, Firefox, wait_until  # noqa: E402
-from page import GULFS, OCEAN_AT, OCEANS, TITLE, WindowChecks, main, report_text  # noqa: E402
+from page import GULFS, NAMES, OCEAN_AT, OCEANS, TITLE, WindowChecks, main, report_text  # noqa: E402
 from static_host import Site  # noqa: E402
 from test_screenreader_orca import Desktop, firefox  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 SITE = SHOTS = VERSION = None
-BOX = ("textbox", "Справка за океана")
+BOX = ("textbox", NAMES["report"])
 
 # The keyboard path from the start, and a click, with what has the focus after each and its
 # state: a radio button's checked, an item's selected, the report box's text (an ocean's).
@@ -219,7 +219,7 @@ class FirefoxShowingTest(unittest.TestCase):
         self.addCleanup(desktop.close)
         desktop.start(firefox(desktop, site.url))
         wanted = [("radio button", name) for name in OCEANS] + [
-            ("list box", "Име на залив"), ("entry", "Справка за океана"),
+            ("list box", NAMES["gulfs"]), ("entry", NAMES["report"]),
             ("heading", None)]
 
         def read():

@@ -17,7 +17,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import VIEWPORT, end_process_group, wait_until  # noqa: E402
-from page import OCEAN_AT, ORIGIN, TITLE, main  # noqa: E402
+from page import NAMES, OCEAN_AT, ORIGIN, TITLE, main  # noqa: E402
 from static_host import Site  # noqa: E402
 
 SITE = SHOTS = VERSION = None
@@ -29,11 +29,11 @@ SITE = SHOTS = VERSION = None
 LOADED = ("load", [TITLE, "Focus mode"])
 STEPS = [
     LOADED,
-    ("Tab", ["Океан", "Атлантически", "radio button", "not selected"]),
+    ("Tab", [NAMES["oceans"], "Атлантически", "radio button", "not selected"]),
     ("Down", ["Индийски selected"]),            # not „Индийски not selected“
-    ("Tab", ["Име на залив", "Таджуренски"]),
+    ("Tab", [NAMES["gulfs"], "Таджуренски"]),
     ("Down", ["Тайландски"]),
-    ("Tab", ["Справка за океана", "Посочен океан: Тихи"]),
+    ("Tab", [NAMES["report"], "Посочен океан: Тихи"]),
     ("click 1", ["Индийски selected", "radio button"]),
 ]
 
@@ -46,7 +46,7 @@ BROWSE_STEPS = [
     ("r", ["Атлантически", "radio button"]),
     ("r", ["Индийски", "radio button"]),
     ("space", ["selected"]),
-    ("Tab", ["Име на залив", "Таджуренски"]),
+    ("Tab", [NAMES["gulfs"], "Таджуренски"]),
     ("Insert+a", ["Browse mode"]),
     ("shift+r", ["Тихи", "not selected"]),
     ("Return", []),                       # chosen: Tab finds the Pacific's last gulf
@@ -220,7 +220,7 @@ class OrcaTest(unittest.TestCase):
             if step == "load":
                 # The keys go to the program once it runs: once its elements, which it makes
                 # after its first frame, have reached Orca.
-                wait_until(lambda: "Справка за океана" in desktop.read(), timeout=90,
+                wait_until(lambda: NAMES["report"] in desktop.read(), timeout=90,
                            what="the program's elements in Orca's view", step=0.2)
             # Whatever else it says for the step comes with it.
             time.sleep(0.5)

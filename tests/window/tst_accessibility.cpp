@@ -169,20 +169,20 @@ void TestAccessibility::reachableControlsAndTheirNames()
         children << child->text(QAccessible::Name);
     }
     // The hidden code list is not among them.
-    QCOMPARE(children, QStringList({u"Справка за океана"_s, u"География - океан, залив"_s,
-                                    u"Океан"_s, u"Име на залив"_s, u"Име на залив"_s}));
+    QCOMPARE(children, QStringList({expected::names::report, expected::names::heading,
+                                    expected::names::oceans, expected::names::gulfs, expected::names::gulfs}));
     QAccessibleInterface *codes =
         QAccessible::queryAccessibleInterface(m_form->findChild<QListWidget *>("List1_1"));
     QCOMPARE(window->indexOfChild(codes), -1);
 
-    QAccessibleInterface *list = byName(QAccessible::List, u"Име на залив"_s);
+    QAccessibleInterface *list = byName(QAccessible::List, expected::names::gulfs);
     QVERIFY(list);
     QCOMPARE(list->childCount(), expected::gulfs.size());
     QCOMPARE(list->child(5)->text(QAccessible::Name), u"Бантри"_s);
-    for (const QString &ocean : {u"Атлантически"_s, u"Индийски"_s, u"Северен ледовит"_s, u"Тихи"_s})
+    for (const QString &ocean : expected::oceans)
         QVERIFY2(byName(QAccessible::RadioButton, ocean), qPrintable(ocean));
 
-    QAccessibleInterface *box = byName(QAccessible::EditableText, u"Справка за океана"_s);
+    QAccessibleInterface *box = byName(QAccessible::EditableText, expected::names::report);
     QVERIFY(box);
     QVERIFY(box->state().readOnly);
     QVERIFY(box->textInterface());
@@ -192,7 +192,7 @@ void TestAccessibility::reachableControlsAndTheirNames()
 void TestAccessibility::statesFollowTheSelection()
 {
     QAccessibleInterface *arctic = byName(QAccessible::RadioButton, u"Северен ледовит"_s);
-    QAccessibleInterface *hudson = byName(QAccessible::List, u"Име на залив"_s)->child(31);
+    QAccessibleInterface *hudson = byName(QAccessible::List, expected::names::gulfs)->child(31);
     QVERIFY(!arctic->state().checked);
     QVERIFY(!hudson->state().selected);
 
@@ -200,7 +200,7 @@ void TestAccessibility::statesFollowTheSelection()
 
     QVERIFY(arctic->state().checked);
     QVERIFY(hudson->state().selected);
-    QAccessibleInterface *box = byName(QAccessible::EditableText, u"Справка за океана"_s);
+    QAccessibleInterface *box = byName(QAccessible::EditableText, expected::names::report);
     QCOMPARE(box->textInterface()->text(0, box->textInterface()->characterCount()),
              u"Посочен океан: Северен ледовит\nПринадлежащи заливи: \nАмундсен\n"
              "Байдарацкая губа\nХъдсън\n"_s);
@@ -220,7 +220,7 @@ void TestAccessibility::aGulfHasTheFocusOnlyWhenTheListHasIt()
     QFETCH(int, ocean);
     QFETCH(int, lastGulf);
     auto *button = m_form->findChild<QRadioButton *>(u"Option1_%1"_s.arg(ocean));
-    QAccessibleInterface *list = byName(QAccessible::List, u"Име на залив"_s);
+    QAccessibleInterface *list = byName(QAccessible::List, expected::names::gulfs);
     QAccessibleInterface *gulf = list->child(lastGulf);
     QCOMPARE(list->indexOfChild(gulf), lastGulf);
     // An ocean chosen twice: the second time the row is current already.
@@ -401,7 +401,7 @@ void TestAccessibility::rowEventsAreThoseOfQtsOwnList()
 void TestAccessibility::selectionForScreenReaders()
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    QAccessibleInterface *list = byName(QAccessible::List, u"Име на залив"_s);
+    QAccessibleInterface *list = byName(QAccessible::List, expected::names::gulfs);
     QAccessibleSelectionInterface *selection = list->selectionInterface();
     QVERIFY(selection);
     QCOMPARE(selection->selectedItemCount(), 0);

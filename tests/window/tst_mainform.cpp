@@ -133,9 +133,9 @@ void TestMainForm::captionsAndHeadings()
         QCOMPARE(oceanGroup()->id(oceanButton(k)), k);
     }
     QVERIFY(oceanGroup()->exclusive());
-    QCOMPARE(m_form->findChild<QGroupBox *>("Frame1")->title(), u"Океан"_s);
-    QCOMPARE(m_form->findChild<QLabel *>("Label1_0")->text(), u"География - океан, залив"_s);
-    QCOMPARE(m_form->findChild<QLabel *>("Label1_1")->text(), u"Име на залив"_s);
+    QCOMPARE(m_form->findChild<QGroupBox *>("Frame1")->title(), expected::names::oceans);
+    QCOMPARE(m_form->findChild<QLabel *>("Label1_0")->text(), expected::names::heading);
+    QCOMPARE(m_form->findChild<QLabel *>("Label1_1")->text(), expected::names::gulfs);
     QVERIFY(m_form->windowTitle().endsWith(u"География - океани, големи заливи"_s));
 }
 
