@@ -31,11 +31,11 @@ mapped=/usr/src/qt6-base-$upstream
 # Every option that changes the result is in these lists, and they are in the cache key.
 if [ "$target" = windows ]; then
     name="Qt for Windows"
-    minutes=35
+    minutes=100
     # (Qt's Windows platform plugin builds neither without OpenGL nor without the Direct2D
     # plugin, whose DirectWrite font code it uses: both stay, though the program uses neither.
-    # Nor do its styles build without the input dialog, so the widgets the web build leaves
-    # out stay too.)
+    # Nor do its styles build without the input dialog, the graphics view and its effects,
+    # the command link button, the main window or its tool bar: these stay.)
     options=(
         -DBUILD_SHARED_LIBS=OFF
         -DCMAKE_BUILD_TYPE=Release
@@ -47,6 +47,23 @@ if [ "$target" = windows ]; then
         -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
         -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF
         -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_zstd=OFF
+        # What neither the program nor its tests use, as for the web: a smaller exe.
+        -DFEATURE_ico=OFF -DFEATURE_movie=OFF -DFEATURE_pdf=OFF -DFEATURE_picture=OFF
+        -DFEATURE_imageformat_bmp=OFF -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
+        -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
+        -DFEATURE_textmarkdownwriter=OFF -DFEATURE_systemtrayicon=OFF
+        -DFEATURE_sessionmanager=OFF -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF
+        -DFEATURE_undogroup=OFF -DFEATURE_undoview=OFF -DFEATURE_jalalicalendar=OFF
+        -DFEATURE_hijricalendar=OFF -DFEATURE_islamiccivilcalendar=OFF
+        -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_dial=OFF
+        -DFEATURE_lcdnumber=OFF -DFEATURE_mdiarea=OFF -DFEATURE_splashscreen=OFF
+        -DFEATURE_toolbox=OFF -DFEATURE_wizard=OFF -DFEATURE_dockwidget=OFF
+        -DFEATURE_keysequenceedit=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_columnview=OFF
+        -DFEATURE_colordialog=OFF -DFEATURE_filedialog=OFF -DFEATURE_fontdialog=OFF
+        -DFEATURE_progressdialog=OFF -DFEATURE_errormessage=OFF -DFEATURE_tablewidget=OFF
+        -DFEATURE_treewidget=OFF -DFEATURE_textbrowser=OFF -DFEATURE_syntaxhighlighter=OFF
+        -DFEATURE_datawidgetmapper=OFF -DFEATURE_sizegrip=OFF -DFEATURE_statusbar=OFF
+        -DFEATURE_menubar=OFF
         # Debian's source has no wintab.h.
         -DFEATURE_tabletevent=OFF
         -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
@@ -61,7 +78,7 @@ if [ "$target" = windows ]; then
     }
 else
     name="Qt for WebAssembly"
-    minutes=19
+    minutes=40
     export EMSDK=/usr/share/emscripten   # where Qt looks for emscripten's CMake toolchain
     # The program needs Core, Gui and Widgets, and of Widgets only its few controls: what it
     # doesn't use is left out, so that pupils download less.
