@@ -10,13 +10,9 @@ function(ocean_gulfs_notices)
     set(evidence ${PROJECT_BINARY_DIR}/third-party.json)
     set(script ${PROJECT_SOURCE_DIR}/packaging/windows/notices.py)
     target_link_options(ocean-gulfs PRIVATE LINKER:-Map=${map})
-    # The static Qt's prefix, whose notices/ says which of its objects came from where.
-    get_filename_component(qt ${Qt6_DIR}/../../.. REALPATH)
-    find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
-        REQUIRED)
     add_custom_command(OUTPUT ${arg_OUT} ${evidence}
         COMMAND ${DEBIAN_PYTHON} ${script} write --map ${map}
-            --qt ${qt} --qt-version ${Qt6_VERSION} ${arg_ARGS}
+            --qt ${OCEAN_GULFS_QT_PREFIX} --qt-version ${Qt6_VERSION} ${arg_ARGS}
             --out ${arg_OUT} --evidence ${evidence}
         DEPENDS ocean-gulfs ${script}
         COMMENT "${arg_COMMENT}"

@@ -82,7 +82,6 @@ execute_process(COMMAND ${MSIBUILD} ${msi} -s "${TITLE}" "${PUBLISHER}" "x64;102
     COMMAND_ERROR_IS_FATAL ANY)
 # msibuild dates the summary now: its times are set to the commit's too, so that the same
 # source gives the same MSI.
-find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-execute_process(COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/msi_times.py ${msi} ${epoch}
+execute_process(COMMAND ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/msi_times.py ${msi} ${epoch}
     COMMAND_ERROR_IS_FATAL ANY)
 file(RENAME ${msi} ${OUT})
