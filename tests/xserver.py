@@ -8,13 +8,15 @@ import subprocess
 SCREEN = (1280, 1024)
 
 
-def start():
-    """Starts Xvfb (96 dpi, no window manager) on a free display; returns (process, ":N")."""
+def start(screen=SCREEN):
+    """Starts Xvfb (96 dpi, no window manager) on a free display, in a process group of its
+    own; returns (process, ":N")."""
     read_fd, write_fd = os.pipe()
     proc = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % SCREEN,
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % screen,
          "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-        pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        start_new_session=True)
     os.close(write_fd)
     with os.fdopen(read_fd) as pipe:
         number = pipe.readline().strip()

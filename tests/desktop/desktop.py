@@ -1,76 +1,28 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A private desktop for tests of the program as a user meets it.
-
-Starts an X server (Xvfb, 96 dpi, no window manager), a D-Bus session bus and the
-accessibility bus, and stops them all at the end. Import this module before pyatspi: the
-accessibility client reads the bus address from the environment when it is loaded.
+"""A private desktop for tests of the program as a user meets it: a session of its own
+(session.py: Xvfb, a D-Bus session bus and the accessibility bus) for the whole run, which this
+process uses too, stopped at the end. Import this module before pyatspi: the accessibility
+client reads the bus address from the environment when it is loaded.
 """
 
 import atexit
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import session  # noqa: E402
 import xserver  # noqa: E402
 from readback import wait_until  # noqa: E402,F401 (the tests use desktop.wait_until)
 
 SCREEN = xserver.SCREEN
-_children = []
-_tmp = tempfile.mkdtemp(prefix="ocean-gulfs-desktop-")
-
-
-def _stop_all():
-    for proc in reversed(_children):
-        if proc.poll() is None:
-            proc.terminate()
-            try:
-                proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
-    shutil.rmtree(_tmp, ignore_errors=True)
-
-
-atexit.register(_stop_all)
-signal.signal(signal.SIGTERM, lambda *_: (_stop_all(), os._exit(1)))
-
-
-def _start_buses():
-    proc = subprocess.Popen(
-        ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    _children.append(proc)
-    address = proc.stdout.readline().strip()
-    if not address:
-        raise RuntimeError("the D-Bus session bus did not start")
-    os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-    launcher = subprocess.Popen(
-        ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _children.append(launcher)
-    # The launcher owns org.a11y.Bus once the accessibility bus is up.
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
-        names = subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-             "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"],
-            capture_output=True, text=True).stdout
-        if "org.a11y.Bus" in names:
-            return
-        time.sleep(0.05)
-    raise RuntimeError("the accessibility bus did not start")
-
-
-os.environ["XDG_RUNTIME_DIR"] = _tmp
-os.chmod(_tmp, 0o700)
-_xvfb, os.environ["DISPLAY"] = xserver.start()
-_children.append(_xvfb)
-_start_buses()
+# One for the whole run; this process and pyatspi use it too.
+_session = session.Session(SCREEN)
+os.environ.update(_session.env)
+atexit.register(_session.close)
+signal.signal(signal.SIGTERM, lambda *_: (_session.close(), os._exit(1)))
 
 
 def start(program, *, env=None):
@@ -79,10 +31,8 @@ def start(program, *, env=None):
     child_env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
                       "LANG": "bg_BG.UTF-8", "LC_ALL": "C.UTF-8"})
     child_env.update(env or {})
-    proc = subprocess.Popen([program], env=child_env, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True)
-    _children.append(proc)
-    return proc
+    return _session.start([program], env=child_env, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, text=True)
 
 
 def xdotool(*args):
@@ -92,10 +42,7 @@ def xdotool(*args):
 
 def fill_clipboard(text):
     """Puts text on the X clipboard, served until the X server stops."""
-    proc = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard"],
-                            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    _children.append(proc)
+    proc = _session.start(["xclip", "-quiet", "-selection", "clipboard"], stdin=subprocess.PIPE)
     proc.stdin.write(text.encode())
     proc.stdin.close()
     wait_until(lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"],

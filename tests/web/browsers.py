@@ -9,7 +9,6 @@ import itertools
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -21,20 +20,9 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from readback import wait_until  # noqa: E402,F401 (for the tests that import it from here)
+from session import end_process_group  # noqa: E402,F401 (also for the tests)
 
 VIEWPORT = (1024, 768)
-
-
-def end_process_group(proc):
-    """Ends a process started in a group of its own, with all it started: asked first, then
-    made to."""
-    if proc.poll() is None:
-        os.killpg(proc.pid, signal.SIGTERM)
-        try:
-            proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            os.killpg(proc.pid, signal.SIGKILL)
-            proc.wait()
 
 
 class _Browser:

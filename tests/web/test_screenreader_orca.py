@@ -8,17 +8,16 @@ up). Real keys and a click from xdotool. Prints the transcript."""
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browsers import VIEWPORT, end_process_group, wait_until  # noqa: E402
+from browsers import VIEWPORT, wait_until  # noqa: E402
 from page import NAMES, OCEAN_AT, ORIGIN, TITLE, main  # noqa: E402
 from static_host import Site  # noqa: E402
+import session  # noqa: E402
 
 SITE = SHOTS = VERSION = None
 
@@ -60,36 +59,18 @@ BROWSE_STEPS = [
 SLOW = {"qtloader.js": 0.4, "ocean-gulfs.js": 0.4}
 
 
-class Desktop:
-    """Xvfb, a D-Bus session, the accessibility bus and (unless told not to) Orca, in folders
-    of their own."""
+class Desktop(session.Session):
+    """A session of its own (Xvfb, a D-Bus session and the accessibility bus) and, unless told
+    not to, Orca."""
 
     def __init__(self, orca=True):
-        self.home = tempfile.mkdtemp(prefix="ocean-gulfs-orca-")
-        self.procs = []
-        runtime = os.path.join(self.home, "run")
-        os.mkdir(runtime, 0o700)
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.home,
-            "XDG_RUNTIME_DIR": runtime, "LANG": "C.UTF-8",
-            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
-            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
-            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+        super().__init__(VIEWPORT)
+        self.env.update({
             # Orca's speech goes to no speech server: it only logs what it would say.
-            "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(runtime, "no-speechd"),
+            "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(self.env["XDG_RUNTIME_DIR"],
+                                                             "no-speechd"),
             "NO_AT_BRIDGE": "0", "GNOME_ACCESSIBILITY": "1", "ACCESSIBILITY_ENABLED": "1",
-        }
-        read, write = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                    "%dx%dx24" % VIEWPORT, "-nolisten", "tcp"], pass_fds=(write,))
-        os.close(write)
-        with os.fdopen(read) as f:
-            self.env["DISPLAY"] = ":" + f.readline().strip()
-        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
-                              "--print-pid=1"], env=self.env, capture_output=True, text=True,
-                             check=True).stdout.split()
-        self.env["DBUS_SESSION_BUS_ADDRESS"], self.bus_pid = bus[0], int(bus[1])
-        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        })
         if not orca:
             return
         self.log = os.path.join(self.home, "orca.log")
@@ -110,12 +91,6 @@ class Desktop:
                    and "Starting Atspi main event loop" in self.read(), timeout=60,
                    what="Orca's start")
 
-    def start(self, command, **args):
-        self.procs.append(subprocess.Popen(command, env=self.env, stdin=subprocess.DEVNULL,
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                           start_new_session=True, **args))
-        return self.procs[-1]
-
     def read(self):
         with open(self.log, errors="replace") as f:
             return f.read()
@@ -135,15 +110,6 @@ class Desktop:
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True)
-
-    def close(self):
-        for proc in reversed(self.procs):
-            end_process_group(proc)
-        try:
-            os.kill(self.bus_pid, signal.SIGTERM)
-        except (AttributeError, ProcessLookupError):
-            pass
-        shutil.rmtree(self.home, ignore_errors=True)
 
 
 def chromium(desktop, url):
