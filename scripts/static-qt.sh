@@ -29,6 +29,18 @@ upstream=${upstream%%-*}
 mapped=/usr/src/qt6-base-$upstream
 
 # Every option that changes the result is in these lists, and they are in the cache key.
+# What neither the program nor its tests use, left out of both Qts: a smaller exe, and less
+# for pupils to download. Each target leaves out more below.
+unused=(
+    sql network printsupport concurrent xml dbus vulkan gif jpeg
+    ico movie pdf picture imageformat_bmp imageformat_ppm imageformat_xbm
+    textodfwriter textmarkdownreader textmarkdownwriter systemtrayicon sessionmanager
+    undocommand undostack undogroup undoview jalalicalendar hijricalendar islamiccivilcalendar
+    calendarwidget datetimeedit dial lcdnumber mdiarea splashscreen toolbox wizard dockwidget
+    keysequenceedit fontcombobox columnview colordialog filedialog fontdialog progressdialog
+    errormessage tablewidget treewidget textbrowser syntaxhighlighter datawidgetmapper sizegrip
+    statusbar menubar
+)
 if [ "$target" = windows ]; then
     name="Qt for Windows"
     minutes=100
@@ -44,26 +56,7 @@ if [ "$target" = windows ]; then
         -DINPUT_opengl=dynamic
         # Built for size, as the web's Qt is: a smaller exe, and less to compile.
         -DFEATURE_optimize_size=ON
-        -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
-        -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF
-        -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_zstd=OFF
-        # What neither the program nor its tests use, as for the web: a smaller exe.
-        -DFEATURE_ico=OFF -DFEATURE_movie=OFF -DFEATURE_pdf=OFF -DFEATURE_picture=OFF
-        -DFEATURE_imageformat_bmp=OFF -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
-        -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
-        -DFEATURE_textmarkdownwriter=OFF -DFEATURE_systemtrayicon=OFF
-        -DFEATURE_sessionmanager=OFF -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF
-        -DFEATURE_undogroup=OFF -DFEATURE_undoview=OFF -DFEATURE_jalalicalendar=OFF
-        -DFEATURE_hijricalendar=OFF -DFEATURE_islamiccivilcalendar=OFF
-        -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_dial=OFF
-        -DFEATURE_lcdnumber=OFF -DFEATURE_mdiarea=OFF -DFEATURE_splashscreen=OFF
-        -DFEATURE_toolbox=OFF -DFEATURE_wizard=OFF -DFEATURE_dockwidget=OFF
-        -DFEATURE_keysequenceedit=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_columnview=OFF
-        -DFEATURE_colordialog=OFF -DFEATURE_filedialog=OFF -DFEATURE_fontdialog=OFF
-        -DFEATURE_progressdialog=OFF -DFEATURE_errormessage=OFF -DFEATURE_tablewidget=OFF
-        -DFEATURE_treewidget=OFF -DFEATURE_textbrowser=OFF -DFEATURE_syntaxhighlighter=OFF
-        -DFEATURE_datawidgetmapper=OFF -DFEATURE_sizegrip=OFF -DFEATURE_statusbar=OFF
-        -DFEATURE_menubar=OFF
+        -DFEATURE_zstd=OFF
         # Debian's source has no wintab.h.
         -DFEATURE_tabletevent=OFF
         -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
@@ -80,32 +73,14 @@ else
     name="Qt for WebAssembly"
     minutes=40
     export EMSDK=/usr/share/emscripten   # where Qt looks for emscripten's CMake toolchain
-    # The program needs Core, Gui and Widgets, and of Widgets only its few controls: what it
-    # doesn't use is left out, so that pupils download less.
     options=(
         -platform wasm-emscripten -static -release -optimize-size
-        -no-feature-thread
         -nomake tests -nomake examples -nomake benchmarks
-        -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
-        -no-feature-xml -no-feature-dbus -no-feature-testlib -no-feature-vulkan
-        -no-feature-gif -no-feature-jpeg -no-feature-ico -no-feature-movie -no-feature-pdf
-        -no-feature-imageformat_bmp -no-feature-imageformat_ppm -no-feature-imageformat_xbm
-        -no-feature-picture -no-feature-textodfwriter -no-feature-textmarkdownreader
-        -no-feature-textmarkdownwriter -no-feature-systemtrayicon -no-feature-sessionmanager
-        -no-feature-undocommand -no-feature-undostack -no-feature-undogroup
-        -no-feature-mimetype-database -no-feature-timezone -no-feature-jalalicalendar
-        -no-feature-hijricalendar -no-feature-islamiccivilcalendar
-        -no-feature-graphicsview -no-feature-graphicseffect
-        -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-dial
-        -no-feature-lcdnumber -no-feature-mdiarea -no-feature-splashscreen -no-feature-toolbox
-        -no-feature-wizard -no-feature-undoview -no-feature-dockwidget -no-feature-keysequenceedit
-        -no-feature-fontcombobox -no-feature-commandlinkbutton -no-feature-columnview
-        -no-feature-colordialog -no-feature-filedialog -no-feature-fontdialog
-        -no-feature-inputdialog -no-feature-progressdialog -no-feature-errormessage
-        -no-feature-tablewidget -no-feature-treewidget -no-feature-textbrowser
-        -no-feature-syntaxhighlighter -no-feature-datawidgetmapper -no-feature-sizegrip
-        -no-feature-mainwindow -no-feature-toolbar -no-feature-statusbar -no-feature-menubar
     )
+    # Single-threaded, without Qt's test library or time zones, and of Widgets only the
+    # program's few controls: Windows' styles need the rest of these.
+    unused+=(thread testlib mimetype_database timezone graphicsview graphicseffect
+             commandlinkbutton inputdialog mainwindow toolbar)
     shaping=("$here"/packaging/web/qt-patches/*.patch)
     [ -e "${shaping[0]}" ] || shaping=()
     compiler() {
@@ -119,13 +94,18 @@ else
         "${llvm:-/usr/bin}/wasm-ld${suffix:+-$suffix}" --version | head -1
     }
 fi
+# In CMake's form, which configure passes on as it is.
+features=()
+for feature in "${unused[@]}"; do
+    features+=("-DFEATURE_$feature=OFF")
+done
 patches=()
 [ "$target" = web ] && patches=("${shaping[@]}")
 shaping+=("$here/scripts/static-qt.sh" "$here/scripts/qt-source.sh"
           "$here/packaging/windows/origins.py")
 
 key=$( (echo "$target $version"; compiler; cmake --version | head -1
-        printf '%s\n' "${options[@]}"
+        printf '%s\n' "${options[@]}" "${features[@]}"
         for file in "${shaping[@]}"; do echo "${file#"$here"/}"; cat "$file"; done) \
        | sha256sum | cut -c1-12)
 neutral=/opt/qt-$upstream-$target
@@ -180,10 +160,10 @@ if [ "$target" = windows ]; then
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_INSTALL_PREFIX="$neutral" \
         -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-        "${options[@]}" >build.log 2>&1 || { tail -40 build.log >&2; exit 1; }
+        "${options[@]}" "${features[@]}" >build.log 2>&1 || { tail -40 build.log >&2; exit 1; }
 else
     (cd build && ../src/configure -prefix "$neutral" -qt-host-path /usr "${options[@]}" \
-        -- -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -- "${features[@]}" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags") >build.log 2>&1 \
         || { tail -40 build.log >&2; exit 1; }
 fi
