@@ -1,12 +1,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the MSI: cmake -DWIXL=... -DMSIBUILD=... -DMSIINFO=... -DWXS=... -DSTAGE=... -DOUT=...
-#   -DTEXTS=... -DVERSION=... -P msi.cmake
+# Builds the MSI: cmake -DWIXL=... -DMSIBUILD=... -DMSIINFO=... -DPYTHON=... -DWXS=... -DSTAGE=...
+#   -DOUT=... -DTEXTS=... -DVERSION=... -P msi.cmake
+# PYTHON is Debian's python3 (DEBIAN_PYTHON).
 # TEXTS is a CMake file that sets TITLE, PUBLISHER, PUBLISHER_URL, EXE, MSI_UPGRADE, MSI_NEWER and
 # MSI_SETUP_INSTALLED.
 # wixl keeps the database at code page 0 and drops what isn't ASCII, so the database is set to
 # Windows-1251 after it, and the Bulgarian texts and the publisher's written into it then
 # (through its tables' text form, which takes any text, where msibuild's SQL takes no quote);
 # the summary's languages and code are set by msibuild too, as wixl ignores them.
+foreach(required WIXL MSIBUILD MSIINFO PYTHON WXS STAGE OUT TEXTS VERSION)
+    if(NOT DEFINED ${required})
+        message(FATAL_ERROR "msi.cmake: -D${required}=... is missing")
+    endif()
+endforeach()
 include(${TEXTS})
 set(msi ${OUT}.tmp)
 file(REMOVE ${msi})

@@ -139,7 +139,8 @@ class Publisher(unittest.TestCase):
         stage = os.path.join(self.texts, "stage")
         msi = os.path.join(self.texts, "ocean-gulfs.msi")
         run("cmake", "-DWIXL=" + shutil.which("wixl"), "-DMSIBUILD=" + shutil.which("msibuild"),
-            "-DMSIINFO=" + shutil.which("msiinfo"), "-DWXS=" + os.path.join(stage, "ocean-gulfs.wxs"),
+            "-DMSIINFO=" + shutil.which("msiinfo"), "-DPYTHON=/usr/bin/python3",
+            "-DWXS=" + os.path.join(stage, "ocean-gulfs.wxs"),
             "-DSTAGE=" + stage, "-DOUT=" + msi, "-DTEXTS=" + os.path.join(self.texts, "msi-texts.cmake"),
             "-DVERSION=1.0.0", "-P", os.path.join(SOURCE, "packaging", "windows", "msi.cmake"))
         properties = dict(line.split("\t", 1) for line in
