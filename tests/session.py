@@ -79,4 +79,7 @@ class Session:
     def close(self):
         for proc in reversed(self.procs):
             end_process_group(proc)
+            for pipe in (proc.stdin, proc.stdout, proc.stderr):
+                if pipe:
+                    pipe.close()
         shutil.rmtree(self.home, ignore_errors=True)
