@@ -139,7 +139,7 @@ class Publisher(unittest.TestCase):
         stage = os.path.join(self.texts, "stage")
         msi = os.path.join(self.texts, "ocean-gulfs.msi")
         run("cmake", "-DWIXL=" + shutil.which("wixl"), "-DMSIBUILD=" + shutil.which("msibuild"),
-            "-DMSIINFO=" + shutil.which("msiinfo"), "-DPYTHON=/usr/bin/python3",
+            "-DMSIINFO=" + shutil.which("msiinfo"), "-DPYTHON=" + sys.executable,
             "-DWXS=" + os.path.join(stage, "ocean-gulfs.wxs"),
             "-DSTAGE=" + stage, "-DOUT=" + msi, "-DTEXTS=" + os.path.join(self.texts, "msi-texts.cmake"),
             "-DVERSION=1.0.0", "-P", os.path.join(SOURCE, "packaging", "windows", "msi.cmake"))

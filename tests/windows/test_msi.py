@@ -110,7 +110,7 @@ class Msi(unittest.TestCase):
         out = os.path.join(tmp, "ocean-gulfs-0.9.0.msi")
         subprocess.run(["cmake", f"-DWIXL={shutil.which('wixl')}",
                         f"-DMSIBUILD={shutil.which('msibuild')}",
-                        f"-DMSIINFO={shutil.which('msiinfo')}",
+                        f"-DMSIINFO={shutil.which('msiinfo')}", f"-DPYTHON={sys.executable}",
                         f"-DWXS={stage}/ocean-gulfs.wxs", f"-DSTAGE={stage}", f"-DOUT={out}",
                         f"-DTEXTS={ARGS.texts}", "-DVERSION=0.9.0", "-P", ARGS.script],
                        check=True, capture_output=True)
