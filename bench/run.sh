@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and the benchmarks (release build, installing what is missing) and
 # prints their figures: one ocean click beside its floor, and start-up beside an empty window.

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Run by cpack between staging the files and packing them: the folders it made under the
 # umask it ran with become 0755, so that the package's modes are always the same. (Files have

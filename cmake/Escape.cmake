@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Text that goes into generated files, escaped for each file's own syntax, so that any name a
 # packager gives (quotes, &, <, >, Cyrillic) reaches the file as it was given.

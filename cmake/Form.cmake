@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Reads what the build shares with the window's form (src/window/mainform.ui), which holds the
 # catalogue, and refuses a form whose two lists disagree: the program reads row r of the hidden

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the program and its packages share, named once: the build, the Windows and web
 # packaging and the tests' scripts all include this (after project(), or with

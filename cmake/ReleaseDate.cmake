@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The release date (OCEAN_GULFS_RELEASE_DATE, YYYY-MM-DD) as the texts that name it write it:
 # OCEAN_GULFS_RELEASE_EPOCH (its midnight, UTC, in seconds since 1970) and

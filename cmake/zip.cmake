@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Zips FILES (a |-separated list, relative to DIR) into ZIP so that the same files give the
 # same bytes: copies dated SOURCE_DATE_EPOCH (else 2000-01-01), in UTC, with no attributes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing for `run` (build and start the program) or
 # for `test` (build and run every test), for `windows` (build and test the Windows exe) or

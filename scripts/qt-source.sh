@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fetches Debian's qt6-base source of one version into FETCHED (unless its .dsc is there
 # already) and unpacks it into DIR with Debian's patches applied, in the current folder:

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the release scripts (windows.sh, web.sh): releases are made on Debian 13 alone,
 # which has the one Qt they are built with (6.8.2) and emscripten. Elsewhere the script runs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds a static Qt from Debian's own qt6-base source (the same version as the host's Qt,
 # whose moc, uic and rcc it uses) and caches it outside the tree:
@@ -7,8 +8,8 @@
 #                                  or later); packaging/web/qt-patches/*.patch applied first,
 #                                  in name order
 # Prints the prefix on its last line. Reuses a cached build with the same key, which covers
-# the Qt source's version, the compiler's, the options, the patches and every script that
-# shapes the build. A second run of the same key waits for the first (a lock) instead of
+# the Qt source's version, the compiler's, the options, the patches' changes and every script
+# that shapes the build. A second run of the same key waits for the first (a lock) instead of
 # undoing its work.
 # Qt is configured for a fixed prefix of no machine (/opt/qt-VERSION-TARGET) and installed
 # staged, from a build whose folders are mapped away: nothing of this machine's paths ends
@@ -106,8 +107,14 @@ shaping+=("$here/scripts/static-qt.sh" "$here/scripts/qt-source.sh"
 
 key=$( (echo "$target $version"; compiler; cmake --version | head -1
         printf '%s\n' "${options[@]}" "${features[@]}"
-        for file in "${shaping[@]}"; do echo "${file#"$here"/}"; cat "$file"; done) \
-       | sha256sum | cut -c1-12)
+        for file in "${shaping[@]}"; do
+            echo "${file#"$here"/}"
+            # A patch counts by its changes: its description and headers change no byte of Qt.
+            case "$file" in
+            *.patch) sed -n '/^--- /,$p' "$file" ;;
+            *) cat "$file" ;;
+            esac
+        done) | sha256sum | cut -c1-12)
 neutral=/opt/qt-$upstream-$target
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/ocean-gulfs
 prefix=$cache/qt-$upstream-$target-static-$key

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with warnings as errors (installing what is missing) and runs every test;
 # then builds again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program for Windows (installing what is missing, and a static Qt for Windows the
 # first time, cached outside the tree) and tests it under Wine. Writes, in build/windows:

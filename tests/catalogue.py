@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What the program must show, from catalogue.json, the one copy that the C++ tests read too:
 the title, the names of the window's parts, the oceans, the gulfs in list order with their

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Reading back what a program shows, for the tests that see it as a user does: waiting for
 it, cutting a control out of a screenshot, and reading its Bulgarian text by OCR."""

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A desktop session of a test's own: an X server (Xvfb, 96 dpi, no window manager), a D-Bus
 session bus and the accessibility bus, with a HOME and runtime folder that nothing else

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What the tests that run a real window share: their own X server, and a close request as
 a window manager's close button sends it."""

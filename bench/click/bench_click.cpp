@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What one ocean click costs on the real form, beside the floor of setting the finished
 // report into the box once. Prints figures; asserts nothing about time.

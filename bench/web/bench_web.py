@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The web build's figures beside an empty Qt window built with the same Qt and loaded by the
 same page: the bytes a browser downloads (as a static host sends the precompressed files) and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the web build and its empty-window floor (as scripts/web.sh does, in the Debian 13
 # root on Debian 12) and prints the download size and time to the first frame of each.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the icons from their scalable source: the 32 × 32, 256-colour window icon, and the
 # Windows icon with 16, 32, 48 and 256 pixel sizes. Needs librsvg2-bin, imagemagick and

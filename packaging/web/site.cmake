@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the site together in SITE (cmake -P, from CMakeLists.txt): the page, which shows the
 # download's progress against the .wasm's size, the program's files, the app's manifest, its

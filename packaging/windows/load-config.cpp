@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The image's load configuration, linked into every exe we build: its DependentLoadFlags make
 // Windows look for the DLLs the exe imports (and theirs) in the system folder alone, never in

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Links an exe, then points its PE header at the load configuration that load-config.cpp
 put into it, as newer linkers do by themselves (binutils 2.40's leaves the entry empty).

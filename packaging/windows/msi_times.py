@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Sets the times in an MSI's summary (created, last saved, last printed) to one time:
 

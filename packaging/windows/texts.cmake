@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows release's generated texts, each escaped for its own file, from the facts
 # packaging/windows/CMakeLists.txt sets (PROJECT_NAME, OCEAN_GULFS_TITLE, _PUBLISHER,

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // uninstall.exe in the install folder: runs the NSIS uninstaller beside it (remove.exe) from a
 // copy and waits for it, so that it returns, with the uninstaller's exit status, only when the

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A private desktop for tests of the program as a user meets it: a session of its own
 (session.py: Xvfb, a D-Bus session bus and the accessibility bus) for the whole run, which this

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The program as a user meets it: a real window in Xvfb, real X input events from
 xdotool, and what it shows read back through the accessibility interface and screenshots."""

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows and web releases' generated texts for a given publisher, made by the same code as
 # their builds (packaging/windows/texts.cmake, cmake/Escape.cmake) without a cross build:

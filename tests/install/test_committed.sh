@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The release commands make release files from committed source only: a clone with each kind
 # of uncommitted change, and a copy outside git, are refused with a message before anything

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs into a temporary root, validates the desktop file and the metainfo, builds the
 # Debian package and checks its contents and control fields.

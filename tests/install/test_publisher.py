@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A publisher's name, address and e-mail with quotes, &, <, >, ' and Cyrillic reach every
 generated file as given, each escaped for its file, and each file passes its validator: the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package twice from the checkout's last commit, in two clones in different
 # folders and a while apart, and checks that the two .deb files are

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The release's SBOM: a valid SPDX 2.3 document (against the schema beside this file), that
 names what THIRD-PARTY.txt names, with licence ids SPDX knows (or whose text it carries), and the checksums of the

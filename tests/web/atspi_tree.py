@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Prints, as JSON, the accessible objects of the web document named on the command line (the
 page's title) that a browser on this session's accessibility bus shows: [role, name, states]

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Real browsers, headless, each with a fresh profile, driven over their own remote
 protocols: Chromium over the DevTools protocol, Firefox over WebDriver BiDi. Each is started

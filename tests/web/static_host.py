@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The site as a static web host serves it, on 127.0.0.1: each file as it is, or its
 precompressed .br or .gz beside it with Content-Encoding when the browser accepts that, an

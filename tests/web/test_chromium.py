@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The site in Debian's Chromium, headless, over the DevTools protocol: it loads without
 errors, draws the window at its size in the middle of the page, answers real clicks and keys

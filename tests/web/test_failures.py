@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Each way the program can fail to arrive, in Chromium and in Firefox: the page says in
 Bulgarian what happened to which file and what to do, and gives the browser's own text beside

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The site in Debian's Firefox ESR, headless, over WebDriver BiDi: it loads, draws the window
 at its size in the middle of the page, and a real click writes its report (read back by OCR);

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The lesson as an installable app that works offline, in Chromium on 127.0.0.1 (where, as
 over HTTPS, service workers run): no installability errors; after one visit it opens and

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader follows in the browser: the page's focus. In Chromium (its
 accessibility tree, over the DevTools protocol) and in Firefox (the page's focused element),

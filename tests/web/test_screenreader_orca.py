@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What Orca says in the browser, for the keys a blind pupil presses first and for a click:
 real (not headless) Chromium and Firefox windows in their own Xvfb, D-Bus session and

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The site under a sub-path of Debian's nginx and Apache, each configured with exactly the
 README's configuration (read from it) and started as an ordinary process on 127.0.0.1 with

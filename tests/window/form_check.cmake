@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The build's check of the form (cmake/Form.cmake): the form as it is passes, with as many
 # gulfs as the tests' catalogue; forms whose lists disagree are refused, saying why.

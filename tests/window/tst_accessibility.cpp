@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology and a Bulgarian user meet beyond the window's own texts: the
 // accessible tree of the form, and the toolkit's texts in Bulgarian.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window as laid out at 96 dpi, on the offscreen platform: frame, geometry, colours,
 // font, icon, focus order and keyboard use.

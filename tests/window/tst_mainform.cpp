@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real form on the offscreen platform: its contents, its start state, and mouse and
 // keyboard use of the ocean buttons and the gulf list.

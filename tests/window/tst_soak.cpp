@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Random use of the real form: mouse clicks anywhere, Ctrl+clicks in the list and the keys
 // a user has, checking after every event that the window is in a state a user may meet.

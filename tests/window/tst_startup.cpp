@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's start as the program brackets it: messages held back while it starts, and
 // handed on afterwards, those held first, to whichever handler was there before (on Windows,

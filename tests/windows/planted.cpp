@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a user plants where an administrator's program might run or load it: as an exe or as a
 // DLL, it only notes in C:\planted.txt that it ran, and where from.

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows exe as a lab PC gets it, under Wine: the file itself (imports, resources), the
 program in a window (real clicks from xdotool, the report read back from screenshots by OCR

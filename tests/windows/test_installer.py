@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows installer and portable zip as a lab gets them, under Wine: silent install, the
 installed program, synchronous silent uninstall; a running program that stops install and

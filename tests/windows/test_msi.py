@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The MSI as Group Policy and Intune deploy it, under Wine's msiexec: a silent install with
 its Bulgarian shortcut and installed-apps entry, the installed program answering a click, a

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What the Windows release owes its users besides the program: the third-party notices,
 checked against the linker's map of the exe, and the corresponding source, unpacked in an

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A private Windows for tests: an X server (Xvfb, 96 dpi, no window manager) and a fresh
 Wine prefix, both made for one run and removed after it.
