@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Reads what the build shares with the window's form (src/window/mainform.ui), which holds the
 # catalogue, and refuses a form whose two lists disagree: the program reads row r of the hidden
-# code list for gulf r, and the code as the id of an ocean button.
+# code list for gulf r, and the code as the id of an ocean button, which must have a gulf.
 #   ocean_gulfs_read_form(UI) sets OCEAN_GULFS_TITLE (the window title) and
 #   OCEAN_GULFS_GULF_COUNT (the rows of the gulf list).
 # `cmake -DUI=... -P Form.cmake` checks a form alone and prints what it read.
@@ -88,6 +88,23 @@ function(ocean_gulfs_read_form ui)
             message(FATAL_ERROR "${refused}: кодът „${code}“ на залива „${gulf}“ (ред ${row}) не "
                 "е на бутон за океан (the code \"${code}\" of gulf \"${gulf}\", row ${row}, names "
                 "no ocean button)")
+        endif()
+    endforeach()
+
+    # Choosing an ocean selects its last gulf: an ocean without one would leave another
+    # ocean's gulf selected beside it.
+    list(SUBLIST codes 0 ${gulf_count} used)
+    foreach(number IN LISTS oceans)
+        if(NOT number IN_LIST used)
+            string(FIND "${ui_text}" "name=\"Option1_${number}\">" at)
+            string(SUBSTRING "${ui_text}" ${at} -1 button)
+            string(FIND "${button}" "</widget>" end)
+            string(SUBSTRING "${button}" 0 ${end} button)
+            string(REGEX MATCH "<property name=\"text\">[ \t\r\n]*<string[^>]*>([^<]*)</string>"
+                caption "${button}")
+            _ocean_gulfs_xml_text("${CMAKE_MATCH_1}" caption)
+            message(FATAL_ERROR "${refused}: океанът „${caption}“ (Option1_${number}) няма нито "
+                "един залив (the ocean \"${caption}\", Option1_${number}, has no gulf)")
         endif()
     endforeach()
 

@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The build's check of the form (cmake/Form.cmake): the form as it is passes, with as many
-# gulfs as the tests' catalogue; forms whose lists disagree are refused, saying why.
+# gulfs as the tests' catalogue; forms whose lists disagree, or with an ocean that has no gulf,
+# are refused, saying why.
 #   cmake -DFORM_CHECK=cmake/Form.cmake -DUI=src/window/mainform.ui -DCATALOGUE=tests/catalogue.json
 #         -DWORK=folder -P form_check.cmake
 cmake_policy(VERSION 3.25)
@@ -49,7 +50,7 @@ string(SUBSTRING "${form}" ${at} -1 codes)
 string(FIND "${codes}" "</widget>" end)
 string(SUBSTRING "${codes}" ${end} -1 after)
 string(SUBSTRING "${codes}" 0 ${end} codes)
-# Its last code, which is Чесапийк's, the last gulf.
+# Its last code, which is the last gulf's.
 string(FIND "${codes}" "<string notr=\"true\">" last REVERSE)
 string(SUBSTRING "${codes}" 0 ${last} head)
 string(SUBSTRING "${codes}" ${last} -1 tail)
@@ -60,11 +61,24 @@ string(SUBSTRING "${codes}" 0 ${last_item} short)
 
 check_form(as-is "${form}" "title: ${title};gulfs: ${gulfs}")
 math(EXPR fewer "${gulfs} - 1")
+string(JSON last_gulf GET "${catalogue}" gulfs ${fewer} name)
 check_form(one-code-short "${before}${short}${after}"
     "заливите са ${gulfs}, а кодовете им ${fewer};${gulfs} gulfs, but ${fewer} codes")
 foreach(bad 4 x -1)
     check_form(code-${bad} "${before}${head}<string notr=\"true\">${bad}${tail}${after}"
-        "кодът „${bad}“ на залива „Чесапийк“;the code \"${bad}\" of gulf \"Чесапийк\", row ${fewer}, names no ocean button")
+        "кодът „${bad}“ на залива „${last_gulf}“;the code \"${bad}\" of gulf \"${last_gulf}\", row ${fewer}, names no ocean button")
+endforeach()
+# Each ocean in turn left without gulfs, its gulfs given to the next ocean: every code is
+# still an ocean's, but choosing the empty ocean would have no gulf of its own to select.
+string(JSON oceans LENGTH "${catalogue}" oceans)
+math(EXPR last_ocean "${oceans} - 1")
+foreach(ocean RANGE ${last_ocean})
+    math(EXPR next "(${ocean} + 1) % ${oceans}")
+    string(JSON caption GET "${catalogue}" oceans ${ocean})
+    string(REPLACE "<string notr=\"true\">${ocean}</string>" "<string notr=\"true\">${next}</string>"
+        moved "${codes}")
+    check_form(ocean-${ocean}-without-gulfs "${before}${moved}${after}"
+        "океанът „${caption}“ (Option1_${ocean}) няма нито един залив;the ocean \"${caption}\", Option1_${ocean}, has no gulf")
 endforeach()
 string(REPLACE "name=\"List1_1\"" "name=\"Codes\"" renamed "${form}")
 check_form(no-code-list "${renamed}" "List1_1;is missing")
