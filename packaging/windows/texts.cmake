@@ -47,6 +47,9 @@ macro(ocean_gulfs_windows_texts build)
     configure_file(${here}/installer.nsi.in ${build}/installer.nsi @ONLY)
     string(UUID OCEAN_GULFS_MSI_PRODUCT NAMESPACE ${OCEAN_GULFS_MSI_UPGRADE}
         NAME "product ${PROJECT_VERSION}" TYPE SHA1 UPPER)
+    # The shortcut's component too: a build with another UpgradeCode shares no component.
+    string(UUID OCEAN_GULFS_MSI_SHORTCUT NAMESPACE ${OCEAN_GULFS_MSI_UPGRADE}
+        NAME "component Shortcut" TYPE SHA1 UPPER)
     set(OCEAN_GULFS_MSI_VERSION ${PROJECT_VERSION})
     set(MSI_URL_PROPERTY "")
     if(OCEAN_GULFS_PUBLISHER_URL)

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows and web releases' generated texts for a given publisher, made by the same code as
 # their builds (packaging/windows/texts.cmake, cmake/Escape.cmake) without a cross build:
-#   cmake -DSOURCE=... -DOUT=... -DPUBLISHER=... -DPUBLISHER_URL=... -P publisher_texts.cmake
+#   cmake -DSOURCE=... -DOUT=... -DPUBLISHER=... -DPUBLISHER_URL=... [-DUPGRADE=GUID]
+#         -P publisher_texts.cmake
 # Writes OUT/ocean-gulfs.rc, OUT/installer.nsi, OUT/stage/ocean-gulfs.wxs (with stand-ins for
 # the release's files), OUT/msi-texts.cmake, OUT/release.json and OUT/index.html.
 cmake_minimum_required(VERSION 3.25)
@@ -26,7 +27,13 @@ set(OCEAN_GULFS_RELEASE_FILES ocean-gulfs.exe LICENSE.txt)
 set(OCEAN_GULFS_SETUP_FILES uninstall.exe remove.exe)
 set(OCEAN_GULFS_EXIT_RUNNING 3)
 set(OCEAN_GULFS_EXIT_MSI_INSTALLED 4)
-set(OCEAN_GULFS_MSI_UPGRADE 2C68AEDC-8C6D-4679-8E3E-F11FDED12A6E)
+# The release's UpgradeCode, as packaging/windows/CMakeLists.txt sets it, or -DUPGRADE=.
+if(NOT UPGRADE)
+    file(STRINGS ${SOURCE}/packaging/windows/CMakeLists.txt UPGRADE
+        REGEX "^set\\(OCEAN_GULFS_MSI_UPGRADE [0-9A-F-]+\\)$")
+    string(REGEX REPLACE "^set\\(OCEAN_GULFS_MSI_UPGRADE ([0-9A-F-]+)\\)$" "\\1" UPGRADE "${UPGRADE}")
+endif()
+set(OCEAN_GULFS_MSI_UPGRADE ${UPGRADE})
 foreach(file ocean-gulfs.exe LICENSE.txt uninstall.exe)
     file(WRITE ${OCEAN_GULFS_STAGE}/${file} "stand-in\n")
 endforeach()

@@ -153,6 +153,26 @@ class Publisher(unittest.TestCase):
             facts = json.load(f)
         self.assertEqual((facts["publisher"], facts["publisher_url"]), (PUBLISHER, URL))
 
+    def test_msi_components_follow_the_upgrade_code(self):
+        # A GUID typed into the template would be shared by a school's own build with its own
+        # UpgradeCode, and Windows Installer would count one component for two products.
+        other = os.path.join(self.tmp, "other-upgrade")
+        run("cmake", "-DSOURCE=" + SOURCE, "-DOUT=" + other, "-DPUBLISHER=" + PUBLISHER,
+            "-DPUBLISHER_URL=" + URL, "-DUPGRADE=0F6B8A51-3C1E-4E0A-9B7D-5A2C3E4F6071", "-P",
+            os.path.join(SOURCE, "tests", "install", "publisher_texts.cmake"))
+
+        def components(folder):
+            with open(os.path.join(folder, "stage", "ocean-gulfs.wxs"), encoding="utf-8") as f:
+                return dict(re.findall(r'<Component Id="([^"]+)" Guid="([^"]+)"', f.read()))
+
+        ours, theirs = components(self.texts), components(other)
+        self.assertIn("Shortcut", ours)
+        self.assertEqual(ours.keys(), theirs.keys())
+        for name, guid in ours.items():
+            self.assertRegex(guid, r"^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$", name)
+        self.assertEqual(len(set(ours.values())), len(ours), ours)
+        self.assertFalse(set(ours.values()) & set(theirs.values()), (ours, theirs))
+
     def test_web_page(self):
         class Page(html.parser.HTMLParser):
             def __init__(self):
