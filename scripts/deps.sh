@@ -13,7 +13,7 @@ qt=(cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n font
 build=("${qt[@]}" g++ qt6-qpa-plugins libgl-dev libfontconfig-dev)
 test=(xvfb xdotool xclip imagemagick python3 python3-pyatspi python3-xlib python3-pil
       at-spi2-core dbus
-      desktop-file-utils appstream dpkg-dev file lintian qt6-base-private-dev
+      desktop-file-utils appstream dpkg-dev file lintian qt6-base-private-dev reuse
       # the publisher test's validators of the Windows texts (windres preprocesses with the
       # cross C compiler; the MSI's times are set with olefile)
       binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-posix nsis wixl msitools icoutils
