@@ -17,13 +17,27 @@ TITLE = _data["title"]
 NAMES = _data["names"]
 OCEANS = _data["oceans"]
 GULFS = [gulf["name"] for gulf in _data["gulfs"]]
-# Each ocean's gulfs in list order, and the last of them, which an ocean's click chooses.
+# The ocean of each gulf row.
+OCEAN_OF = [gulf["ocean"] for gulf in _data["gulfs"]]
+# Each ocean's gulfs in list order, and the last of them (its row and its name), which an
+# ocean's click chooses.
 OCEAN_GULFS = [[gulf["name"] for gulf in _data["gulfs"] if gulf["ocean"] == k]
                for k in range(len(OCEANS))]
-LAST_GULF = [GULFS[row] for row in _data["lastGulfRow"]]
+LAST_GULF_ROW = _data["lastGulfRow"]
+LAST_GULF = [GULFS[row] for row in LAST_GULF_ROW]
 # Each ocean's whole report, with the box's CR LF line ends.
 REPORTS = _data["reports"]
 ASSIGNMENT = _data["assignment"]
+
+
+def first_row_from(start, prefix):
+    """The row that type-ahead chooses for prefix: the first gulf from row start on, round the
+    end, that begins with it, whatever the case; None when none does."""
+    for i in range(len(GULFS)):
+        row = (start + i) % len(GULFS)
+        if GULFS[row].lower().startswith(prefix.lower()):
+            return row
+    return None
 
 
 def report(ocean, line_end="\r\n"):

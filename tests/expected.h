@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -78,6 +79,36 @@ inline const QStringList codes = [] {
         list << QString::number(gulf["ocean"_L1].toInt(-1));
     return list;
 }();
+
+// The ocean of a gulf row, as a number.
+inline int oceanOf(int row)
+{
+    return codes.at(row).toInt();
+}
+
+// The rows of an ocean's gulfs, in list order.
+inline QList<int> rowsOf(int ocean)
+{
+    QList<int> rows;
+    for (int row = 0; row < codes.size(); ++row) {
+        if (oceanOf(row) == ocean)
+            rows << row;
+    }
+    return rows;
+}
+
+// The row that type-ahead chooses for `prefix`: the first gulf from row `start` on, round the
+// end, that begins with it, whatever the case; -1 when none does.
+inline int firstRowFrom(int start, const QString &prefix)
+{
+    const int rows = int(gulfs.size());
+    for (int i = 0; i < rows; ++i) {
+        const int row = (start + i) % rows;
+        if (gulfs.at(row).startsWith(prefix, Qt::CaseInsensitive))
+            return row;
+    }
+    return -1;
+}
 
 // The row of each ocean's last gulf in list order.
 inline const std::array<int, 4> lastGulfRow = detail::four<int>(

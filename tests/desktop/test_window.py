@@ -13,7 +13,8 @@ import unittest
 
 import desktop  # before pyatspi: it sets up the buses
 import pyatspi
-from catalogue import ASSIGNMENT, GULFS, NAMES, OCEANS, TITLE, report
+from catalogue import (ASSIGNMENT, GULFS, LAST_GULF, LAST_GULF_ROW, NAMES, OCEAN_GULFS, OCEAN_OF,
+                       OCEANS, TITLE, report)
 from PIL import Image
 
 PROGRAM = None
@@ -128,7 +129,7 @@ class WindowTest(unittest.TestCase):
         image = p.shot("start.png")
         self.assertEqual(image.size, (464, 392))
         self.assertEqual(p.pixel(image, 115, 3), (255, 192, 128))   # window heading
-        self.assertEqual(p.pixel(image, 8 + 8 + 174, 40 + 80 + 10), (128, 128, 255))  # Тихи
+        self.assertEqual(p.pixel(image, 8 + 8 + 174, 40 + 80 + 10), (128, 128, 255))  # Pacific
         self.assertEqual(p.pixel(image, 230, 205), (192, 192, 255))  # window
 
     def test_centred_fixed_frame(self):
@@ -145,11 +146,12 @@ class WindowTest(unittest.TestCase):
 
     def test_gulf_click(self):
         p = self.program
-        bantry = find(p.gulf_list(), pyatspi.ROLE_LIST_ITEM, "Бантри")
-        p.click_at(bantry)
+        # The first Atlantic gulf, as the README's screenshot shows it chosen.
+        gulf = OCEAN_GULFS[0][0]
+        p.click_at(find(p.gulf_list(), pyatspi.ROLE_LIST_ITEM, gulf))
         desktop.wait_until(lambda: p.report() == ATLANTIC, what="the Atlantic report")
         self.assertEqual(p.checked_oceans(), [0])
-        self.assertEqual(p.selected_gulfs(), ["Бантри"])
+        self.assertEqual(p.selected_gulfs(), [gulf])
         p.shot("bantry.png")
 
     def test_ocean_click_on_the_bar_end(self):
@@ -157,26 +159,31 @@ class WindowTest(unittest.TestCase):
         p.click_at(p.ocean(2), dx=170)  # far past the caption
         desktop.wait_until(lambda: p.report() == ARCTIC, what="the Arctic report")
         self.assertEqual(p.checked_oceans(), [2])
-        self.assertEqual(p.selected_gulfs(), ["Хъдсън"])
-        hudson = find(p.gulf_list(), pyatspi.ROLE_LIST_ITEM, "Хъдсън")
-        self.assertTrue(hudson.getState().contains(pyatspi.STATE_SHOWING))
+        self.assertEqual(p.selected_gulfs(), [LAST_GULF[2]])
+        last = find(p.gulf_list(), pyatspi.ROLE_LIST_ITEM, LAST_GULF[2])
+        self.assertTrue(last.getState().contains(pyatspi.STATE_SHOWING))
 
     def test_keyboard(self):
+        """Real X key events from xdotool, through the xcb platform's key mapping and X's input
+        focus, which QTest's events, sent straight to a widget, skip."""
         p = self.program
         p.key("Tab")  # report box -> ocean buttons
         desktop.wait_until(lambda: p.focused().name == OCEANS[0], what="focus on the oceans")
         self.assertEqual(p.checked_oceans(), [])
         p.key("Down")  # chooses the next ocean
-        desktop.wait_until(lambda: p.checked_oceans() == [1], what="Индийски chosen")
-        self.assertEqual(p.selected_gulfs(), ["Таджуренски"])
-        self.assertTrue(p.report().startswith("Посочен океан: Индийски\n"))
+        desktop.wait_until(lambda: p.checked_oceans() == [1], what=OCEANS[1] + " chosen")
+        self.assertEqual(p.selected_gulfs(), [LAST_GULF[1]])
+        self.assertTrue(p.report().startswith(report(1, "\n").split("\n")[0] + "\n"))
         p.key("Tab", "Home")  # gulf list, first gulf
-        desktop.wait_until(lambda: p.selected_gulfs() == ["Аденски"], what="Аденски")
-        p.key("End")
-        desktop.wait_until(lambda: p.report() == ATLANTIC, what="the Atlantic report")
-        self.assertEqual(p.checked_oceans(), [0])
+        desktop.wait_until(lambda: p.selected_gulfs() == [GULFS[0]], what=GULFS[0])
+        p.key("End")  # the last gulf, of another ocean
+        last = OCEAN_OF[-1]
+        desktop.wait_until(lambda: p.report() == report(last, "\n"),
+                           what=OCEANS[last] + "'s report")
+        self.assertEqual(p.checked_oceans(), [last])
         p.key("shift+Tab")  # back to the chosen ocean
-        desktop.wait_until(lambda: p.focused().name == OCEANS[0], what="focus on Атлантически")
+        desktop.wait_until(lambda: p.focused().name == OCEANS[last],
+                           what="focus on " + OCEANS[last])
         p.key("Tab", "Tab")
         desktop.wait_until(lambda: p.focused().getRole() == pyatspi.ROLE_TEXT,
                            what="focus back on the report box")
@@ -186,7 +193,7 @@ class WindowTest(unittest.TestCase):
         # The focus moves only once the keys before have been handled.
         p.key("Tab")
         desktop.wait_until(lambda: p.focused().name == OCEANS[0], what="focus on the oceans")
-        self.assertEqual(p.report(), ATLANTIC)
+        self.assertEqual(p.report(), report(last, "\n"))
 
     def test_grouped_under_the_desktop_entry(self):
         # Docks match the window to its menu entry by the entry's StartupWMClass and the
@@ -235,6 +242,8 @@ class AccessibilityTest(unittest.TestCase):
                 for i in range(f.childCount)]
 
     def test_names_and_states(self):
+        """What reaches the AT-SPI bus through Qt's Linux bridge, as a screen reader reads it:
+        tst_accessibility sees only Qt's own tree."""
         p = self.program
         self.assertEqual(p.frame.getRole(), pyatspi.ROLE_FRAME)
         self.assertEqual(p.frame.name, TITLE)
@@ -246,19 +255,20 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual([group.getChildAtIndex(i).name for i in range(group.childCount)], OCEANS)
         gulfs = p.gulf_list()
         self.assertEqual(gulfs.childCount, len(GULFS))
-        self.assertEqual(gulfs.getChildAtIndex(0).name, "Аденски")
-        self.assertEqual(gulfs.getChildAtIndex(32).name, "Чесапийк")
+        self.assertEqual([gulfs.getChildAtIndex(i).name for i in range(gulfs.childCount)], GULFS)
         box = find(p.frame, pyatspi.ROLE_TEXT, NAMES["report"])
         self.assertFalse(box.getState().contains(pyatspi.STATE_EDITABLE))
         self.assertEqual(p.checked_oceans(), [])
 
-        p.click_at(find(gulfs, pyatspi.ROLE_LIST_ITEM, "Амундсен"))
-        desktop.wait_until(lambda: p.checked_oceans() == [2], what="Северен ледовит checked")
-        self.assertEqual(p.selected_gulfs(), ["Амундсен"])
+        # An Arctic gulf that isn't its ocean's last, then another ocean.
+        gulf = OCEAN_GULFS[2][0]
+        p.click_at(find(gulfs, pyatspi.ROLE_LIST_ITEM, gulf))
+        desktop.wait_until(lambda: p.checked_oceans() == [2], what=OCEANS[2] + " checked")
+        self.assertEqual(p.selected_gulfs(), [gulf])
         self.assertEqual(box.queryText().getText(0, -1), ARCTIC)
         p.click_at(p.ocean(3))
-        desktop.wait_until(lambda: p.checked_oceans() == [3], what="Тихи checked")
-        self.assertEqual(p.selected_gulfs(), ["Тонкин"])
+        desktop.wait_until(lambda: p.checked_oceans() == [3], what=OCEANS[3] + " checked")
+        self.assertEqual(p.selected_gulfs(), [LAST_GULF[3]])
 
     def test_focus_follows_the_keyboard_alone(self):
         p = self.program
@@ -275,13 +285,15 @@ class AccessibilityTest(unittest.TestCase):
         try:
             # Oceans chosen by the mouse, again, and by the arrow keys: each selects a gulf,
             # but the keyboard stays on the ocean buttons.
-            for k, gulf in [(3, "Тонкин"), (3, "Тонкин"), (1, "Таджуренски")]:
+            for k in (3, 3, 1):
+                gulf = LAST_GULF[k]
                 p.click_at(p.ocean(k))
                 desktop.wait_until(lambda: p.selected_gulfs() == [gulf], what=gulf + " selected")
                 events.wait_for(focus_on(pyatspi.ROLE_RADIO_BUTTON, OCEANS[k]),
                                 what="focus on " + OCEANS[k])
             p.key("Down")
-            desktop.wait_until(lambda: p.selected_gulfs() == ["Хъдсън"], what="Хъдсън selected")
+            desktop.wait_until(lambda: p.selected_gulfs() == [LAST_GULF[2]],
+                               what=LAST_GULF[2] + " selected")
             events.wait_for(focus_on(pyatspi.ROLE_RADIO_BUTTON, OCEANS[2]),
                             what="focus on " + OCEANS[2])
             events.pump(0.5)
@@ -295,14 +307,16 @@ class AccessibilityTest(unittest.TestCase):
             p.key("Tab")
             events.wait_for(focus_on(pyatspi.ROLE_LIST), what="focus on the gulf list")
             p.key("Up")
-            events.wait_for(focus_on(pyatspi.ROLE_LIST_ITEM, "Тонкин"), what="focus on Тонкин")
+            above = GULFS[LAST_GULF_ROW[2] - 1]
+            events.wait_for(focus_on(pyatspi.ROLE_LIST_ITEM, above), what="focus on " + above)
         finally:
             events.close()
 
     def test_tab_into_the_list_tells_the_chosen_gulf(self):
         # The keyboard path of a pupil who can't see the list: Tab to the oceans, Down to
-        # choose Индийски (and with it Таджуренски), Tab into the list.
+        # choose the second ocean (and with it its last gulf), Tab into the list.
         p = self.program
+        gulf_name = LAST_GULF[1]
         events = desktop.Events("object:state-changed:focused", "focus:")
 
         def focus(e):
@@ -314,8 +328,8 @@ class AccessibilityTest(unittest.TestCase):
 
         try:
             p.key("Tab", "Down")
-            desktop.wait_until(lambda: p.selected_gulfs() == ["Таджуренски"],
-                               what="Таджуренски chosen")
+            desktop.wait_until(lambda: p.selected_gulfs() == [gulf_name],
+                               what=gulf_name + " chosen")
             events.wait_for(lambda e: focus(e) and e.source.name == OCEANS[1],
                             what="focus on " + OCEANS[1])
             del events.seen[:]
@@ -325,15 +339,15 @@ class AccessibilityTest(unittest.TestCase):
             events.pump(0.3)
             # The list, then the chosen gulf: where the screen reader is left.
             told = heard()
-            self.assertEqual(told[-1], ("list item", "Таджуренски"), told)
+            self.assertEqual(told[-1], ("list item", gulf_name), told)
             self.assertIn(("list", NAMES["gulfs"]), told[:-1], told)
-            gulf = find(p.gulf_list(), pyatspi.ROLE_LIST_ITEM, "Таджуренски")
+            gulf = find(p.gulf_list(), pyatspi.ROLE_LIST_ITEM, gulf_name)
             self.assertTrue(gulf.getState().contains(pyatspi.STATE_FOCUSED))
             # Leaving the list, the gulf is no longer focused.
             del events.seen[:]
             p.key("Tab")
             events.wait_for(lambda e: e.type.endswith(":focused") and e.detail1 == 0
-                            and e.source.name == "Таджуренски", what="Таджуренски unfocused")
+                            and e.source.name == gulf_name, what=gulf_name + " unfocused")
             desktop.wait_until(lambda: p.focused().getRole() == pyatspi.ROLE_TEXT,
                                what="focus on the report box")
             lst = p.gulf_list()
@@ -344,6 +358,9 @@ class AccessibilityTest(unittest.TestCase):
             events.close()
 
     def test_context_menu_is_bulgarian(self):
+        """The program's own loading of Qt's translations after its first frame, and the menu
+        that a real right click opens, as AT-SPI tells it; tst_accessibility calls the loader
+        itself."""
         p = self.program
         # Menus are pop-ups, which a screen reader learns of from events, not the tree.
         events = desktop.Events("object:state-changed:showing")

@@ -58,6 +58,8 @@ public:
     void selectButton(int ocean) override
     {
         m_checked = ocean;
+        // The real form's setChecked raises no click (QButtonGroup::idClicked is the user's
+        // alone), so only here does OnOceanClick meet its SyncFromList guard.
         if (m_echo == Echo::Nested)
             selection::OnOceanClick(*this, vars, ocean);
     }
@@ -175,17 +177,26 @@ void TestSelection::sequences_data()
     QTest::addColumn<int>("checked");
     QTest::addColumn<int>("selectedRow");
     QTest::addColumn<int>("reportOf");
-    addEchoRows([](const char *mode, Echo echo) {
+    // Each row is named by what the user chooses, in turn.
+    auto add = [](const char *mode, Echo echo, const Steps &steps, int checked, int selectedRow,
+                  int reportOf) {
+        QStringList names;
+        for (int step : steps)
+            names << (step >= 0 ? expected::gulfs.at(step) : expected::oceans.at(-1 - step));
+        QTest::addRow("%s %s", mode, qPrintable(names.join(u", "_s)))
+            << echo << steps << checked << selectedRow << reportOf;
+    };
+    addEchoRows([&add](const char *mode, Echo echo) {
+        const int atlanticFirst = expected::rowsOf(0).first();
+        const int indianFirst = expected::rowsOf(1).first();
+        const int arcticLast = expected::lastGulfRow.at(2);
         // The same ocean again moves the list from the clicked gulf to the ocean's last.
-        QTest::addRow("%s Бантри, Атлантически", mode)
-            << echo << Steps{5, oceanStep(0)} << 0 << 32 << 0;
+        add(mode, echo, {atlanticFirst, oceanStep(0)}, 0, expected::lastGulfRow.at(0), 0);
         // A gulf of another ocean moves the button away from the one shown.
-        QTest::addRow("%s Тихи, Хъдсън", mode) << echo << Steps{oceanStep(3), 31} << 2 << 31 << 2;
-        QTest::addRow("%s Бантри twice", mode) << echo << Steps{5, 5} << 0 << 5 << 0;
-        QTest::addRow("%s Тихи twice", mode)
-            << echo << Steps{oceanStep(3), oceanStep(3)} << 3 << 30 << 3;
-        QTest::addRow("%s Акаба, Тихи, Бантри", mode)
-            << echo << Steps{1, oceanStep(3), 5} << 0 << 5 << 0;
+        add(mode, echo, {oceanStep(3), arcticLast}, 2, arcticLast, 2);
+        add(mode, echo, {atlanticFirst, atlanticFirst}, 0, atlanticFirst, 0);
+        add(mode, echo, {oceanStep(3), oceanStep(3)}, 3, expected::lastGulfRow.at(3), 3);
+        add(mode, echo, {indianFirst, oceanStep(3), atlanticFirst}, 0, atlanticFirst, 0);
     });
 }
 
@@ -220,12 +231,14 @@ void TestSelection::reportOfArcticIsExact()
 
     selection::ShowOceanReport(form, form.vars);
 
-    QCOMPARE(form.m_text, u"Посочен океан: Северен ледовит\r\n"
-                          "Принадлежащи заливи: \r\n"
-                          "Амундсен\r\n"
-                          "Байдарацкая губа\r\n"
-                          "Хъдсън\r\n"_s);
-    QCOMPARE(form.vars.GulfRow, 31);
+    // Put together here line by line, apart from the catalogue's whole reports: both headings
+    // end in a blank, every line in CR LF, with no empty line anywhere.
+    QString report =
+        u"Посочен океан: "_s + expected::oceans.at(2) + u"\r\n"_s + u"Принадлежащи заливи: \r\n"_s;
+    for (int row : expected::rowsOf(2))
+        report += expected::gulfs.at(row) + u"\r\n"_s;
+    QCOMPARE(form.m_text, report);
+    QCOMPARE(form.vars.GulfRow, expected::rowsOf(2).last());
 }
 
 void TestSelection::reportReplacesWhateverWasShown()
@@ -243,6 +256,8 @@ void TestSelection::guardIgnoresTheOtherHandler_data()
     QTest::addColumn<Guard>("running");
     QTest::addColumn<bool>("gulfClick");
     QTest::newRow("gulf click while an ocean click runs") << Guard::SyncFromOcean << true;
+    // Unreachable on the real form, whose selectButton raises no click: the fake is the one
+    // place where this guard is tried.
     QTest::newRow("ocean click while a gulf click runs") << Guard::SyncFromList << false;
 }
 
@@ -279,11 +294,13 @@ void TestSelection::clickWithoutSelectedRowChangesNothing()
     QCOMPARE(form.m_checked, -1);
     QCOMPARE(form.vars.SyncState, Guard::SyncIdle);
 
-    form.userSelectsRow(3);
+    const int row = 3;
+    const int ocean = expected::oceanOf(row);
+    form.userSelectsRow(row);
     form.userClearsSelection();
-    QCOMPARE(form.m_text, expected::reports.at(2));
-    QCOMPARE(form.m_checked, 2);
-    QCOMPARE(form.vars.GulfRow, 31);
+    QCOMPARE(form.m_text, expected::reports.at(ocean));
+    QCOMPARE(form.m_checked, ocean);
+    QCOMPARE(form.vars.GulfRow, expected::lastGulfRow.at(ocean));
     QCOMPARE(form.vars.SyncState, Guard::SyncIdle);
 }
 

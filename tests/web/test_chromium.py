@@ -20,6 +20,7 @@ from browsers import Chromium, wait_until  # noqa: E402
 from page import (GULF_LIST, GULFS, LAST_GULF, NAMES, OCEAN_AT, OCEANS, ORIGIN, REPORT_BOX,  # noqa: E402
                   SIZE, TITLE, WindowChecks, main, ocr, region, report_text)
 from static_host import Site  # noqa: E402
+from catalogue import OCEAN_GULFS, OCEAN_OF, first_row_from  # noqa: E402
 
 SITE = SHOTS = VERSION = None
 
@@ -74,8 +75,9 @@ class LoadTest(ChromiumTest):
     def test_gulf_clicks(self):
         self.wait_for_window()
         row = self.row_height()
-        # Аденски (Indian), then Бантри (Atlantic), as the list shows them at start.
-        for gulf_row, ocean in ((0, 1), (5, 0)):
+        # The first gulf, then the first Atlantic one, as the list shows them at start.
+        for gulf_row in (0, GULFS.index(OCEAN_GULFS[0][0])):
+            ocean = OCEAN_OF[gulf_row]
             self.click_window(GULF_LIST[0] + 40, GULF_LIST[1] + 2 + row * gulf_row + row // 2)
             self.wait_for_report(ocean, "gulf-%d" % gulf_row, SHOTS)
 
@@ -90,24 +92,30 @@ class LoadTest(ChromiumTest):
         return round((starts[4] - starts[0]) / 4)
 
     def test_keyboard(self):
+        """The browser's own key handling and Qt's wasm key mapping: Tab, the arrows, Home, End
+        and a Cyrillic letter reach the program, not the page's focus or its scrolling."""
         self.wait_for_window()
         b = self.browser
         b.key("Tab")                                   # report box -> ocean buttons
-        b.key("ArrowDown")                             # the next ocean: Индийски
+        b.key("ArrowDown")                             # the next ocean
         self.wait_for_report(1, "key-down", SHOTS)
-        b.key("Tab", "End")                            # gulf list, last gulf: Чесапийк
-        self.wait_for_report(0, "key-end", SHOTS)
-        b.key("Home")                                  # Аденски
-        self.wait_for_report(1, "key-home", SHOTS)
-        b.key("Tab", "Tab", "ArrowUp")                 # round to Индийски, up: Атлантически
-        self.wait_for_report(0, "key-round", SHOTS)
-        b.key("ArrowUp")                               # up again wraps round: Тихи
-        window = self.wait_for_report(3, "key-wrap", SHOTS)
-        self.assertListShows(window, "Тонкин")
-        b.key("Tab", "Home", "х")                      # type-ahead: Хъдсън
-        self.wait_for_report(2, "key-typed", SHOTS)
+        b.key("Tab", "End")                            # gulf list, last gulf
+        self.wait_for_report(OCEAN_OF[-1], "key-end", SHOTS)
+        b.key("Home")                                  # the first gulf
+        first = OCEAN_OF[0]
+        self.wait_for_report(first, "key-home", SHOTS)
+        b.key("Tab", "Tab", "ArrowUp")                 # round to its ocean, and up
+        self.wait_for_report((first - 1) % 4, "key-round", SHOTS)
+        b.key("ArrowUp")                               # up again, round the end
+        window = self.wait_for_report((first - 2) % 4, "key-wrap", SHOTS)
+        self.assertListShows(window, LAST_GULF[(first - 2) % 4])
+        letter = LAST_GULF[2][0].lower()               # type-ahead from the first gulf
+        b.key("Tab", "Home", letter)
+        self.wait_for_report(OCEAN_OF[first_row_from(1, letter)], "key-typed", SHOTS)
 
     def test_report_box_is_read_only(self):
+        """What the browser hands the box: typed letters as input-method text, which Qt's wasm
+        platform gives the focused control even when it takes none, and its own cut and paste."""
         self.wait_for_window()
         self.click_window(*OCEAN_AT[2])
         before = self.wait_for_report(2, "read-only-before", SHOTS)
@@ -136,7 +144,8 @@ class LoadTest(ChromiumTest):
         self.assertEqual(copied.replace("\r\n", "\n"), report_text(2))
 
     def test_context_menu_is_bulgarian(self):
-        # Qt's own texts are built into the program, as the page can load no translations.
+        # Qt's own texts built into the web build, as the page can load no translations: the
+        # desktop loads Debian's.
         self.wait_for_window()
         x, y = REPORT_BOX[0] + 100, REPORT_BOX[1] + 60
         self.browser.click(ORIGIN[0] + x, ORIGIN[1] + y, button="right")
@@ -169,6 +178,8 @@ class AccessibilityTest(ChromiumTest):
         return [n for n in self.nodes() if n[0] == role and (name is None or n[1] == name)]
 
     def test_names_roles_states_and_text(self):
+        # Chromium's tree, made from the elements Qt's wasm platform puts in the page: the
+        # offscreen and desktop tests read Qt's own tree and AT-SPI.
         self.wait_for_window()
         find = self.find
         wait_until(lambda: find("radio"), timeout=20, what="the ocean buttons in the tree")
@@ -182,16 +193,17 @@ class AccessibilityTest(ChromiumTest):
         self.assertEqual(len(gulfs), 1, self.nodes())
         items = find("option") or find("listitem")
         self.assertEqual(len(items), len(GULFS))
-        self.assertEqual((items[0][1], items[32][1]), ("Аденски", "Чесапийк"))
+        self.assertEqual([item[1] for item in items], GULFS)
         box = find("textbox", NAMES["report"])
         self.assertEqual(len(box), 1, self.nodes())
         self.assertTrue(box[0][3].get("readonly"))
 
         self.click_window(*OCEAN_AT[2])
         wait_until(lambda: [n[3].get("checked") for n in find("radio")] ==
-                   ["false", "false", "true", "false"], what="Северен ледовит checked")
+                   ["false", "false", "true", "false"], what=OCEANS[2] + " checked")
         wait_until(lambda: [n[1] for n in find("option") + find("listitem")
-                            if n[3].get("selected")] == ["Хъдсън"], what="Хъдсън selected")
+                            if n[3].get("selected")] == [LAST_GULF[2]],
+                   what=LAST_GULF[2] + " selected")
         wait_until(lambda: (find("textbox", NAMES["report"])[0][2] or "")
                    .replace("\r\n", "\n") == report_text(2), what="the Arctic report's text")
 
@@ -247,7 +259,7 @@ class ZoomTest(ChromiumTest):
         self.assertLessEqual(screen[2], width)
         self.assertLessEqual(screen[3], height)
         self.assertGreaterEqual(min(screen[0], screen[1]), -SIZE[0])
-        # Тихи's bar, scrolled into view, answers a click.
+        # The Pacific's bar, scrolled into view, answers a click.
         b.evaluate("window.scrollTo(0, 0); document.getElementById('screen')"
                    ".scrollIntoView({block: 'start', inline: 'start'})")
         screen = self.rect("#screen")
@@ -259,7 +271,7 @@ class ZoomTest(ChromiumTest):
                     and {p["name"]: p["value"].get("value")
                          for p in n.get("properties", [])}.get("checked") == "true"]
         wait_until(lambda: checked() == [OCEANS[3]], timeout=20,
-                   what="Тихи checked at %d00 %%" % zoom)
+                   what="%s checked at %d00 %%" % (OCEANS[3], zoom))
 
 
 class ZipTest(ChromiumTest):

@@ -10,8 +10,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import Firefox  # noqa: E402
-from page import LAST_GULF, OCEAN_AT, ORIGIN, SIZE, TITLE, WindowChecks, main  # noqa: E402
+from page import GULFS, LAST_GULF, OCEAN_AT, ORIGIN, SIZE, TITLE, WindowChecks, main  # noqa: E402
 from static_host import Site  # noqa: E402
+from catalogue import OCEAN_OF  # noqa: E402
 
 SITE = SHOTS = VERSION = None
 
@@ -41,15 +42,17 @@ class FirefoxTest(unittest.TestCase, WindowChecks):
         self.assertEqual(self.browser.console_errors(), [])
 
     def test_keyboard(self):
+        """Firefox's own key events, which differ from Chromium's, through Qt's wasm key
+        mapping."""
         self.open()
         self.wait_for_window()
-        self.browser.key("Tab", "ArrowDown")      # report box -> oceans, the next: Индийски
+        self.browser.key("Tab", "ArrowDown")      # report box -> oceans, the next one
         self.wait_for_report(1, "firefox-key-down", SHOTS)
-        self.browser.key("Tab", "End")            # gulf list, last gulf: Чесапийк
-        window = self.wait_for_report(0, "firefox-key-end", SHOTS)
-        self.assertListShows(window, "Чесапийк")
-        self.browser.key("Home")                  # Аденски
-        self.wait_for_report(1, "firefox-key-home", SHOTS)
+        self.browser.key("Tab", "End")            # gulf list, last gulf
+        window = self.wait_for_report(OCEAN_OF[-1], "firefox-key-end", SHOTS)
+        self.assertListShows(window, GULFS[-1])
+        self.browser.key("Home")                  # the first gulf
+        self.wait_for_report(OCEAN_OF[0], "firefox-key-home", SHOTS)
 
     def test_missing_wasm_shows_the_message(self):
         self.open(missing=("ocean-gulfs.wasm",))

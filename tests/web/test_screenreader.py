@@ -21,22 +21,25 @@ from browsers import Chromium, Firefox, wait_until  # noqa: E402
 from page import GULFS, NAMES, OCEAN_AT, OCEANS, TITLE, WindowChecks, main, report_text  # noqa: E402
 from static_host import Site  # noqa: E402
 from test_screenreader_orca import Desktop, firefox  # noqa: E402
+from catalogue import LAST_GULF, LAST_GULF_ROW, OCEAN_GULFS, OCEAN_OF, first_row_from  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 SITE = SHOTS = VERSION = None
 BOX = ("textbox", NAMES["report"])
 
+# The row below the second ocean's last gulf, which Down goes to from there.
+BELOW = LAST_GULF_ROW[1] + 1
 # The keyboard path from the start, and a click, with what has the focus after each and its
 # state: a radio button's checked, an item's selected, the report box's text (an ocean's).
 PATH = [
     ("start", BOX, 0),
-    ("Tab", ("radio", "Атлантически"), "false"),
-    ("ArrowDown", ("radio", "Индийски"), "true"),
-    ("Tab", ("option", "Таджуренски"), True),        # the chosen gulf, as the list is entered
-    ("ArrowDown", ("option", "Тайландски"), True),
-    ("Tab", BOX, 3),                                  # Тайландски is the Pacific's
-    ("click 2", ("radio", "Северен ледовит"), "true"),
+    ("Tab", ("radio", OCEANS[0]), "false"),
+    ("ArrowDown", ("radio", OCEANS[1]), "true"),
+    ("Tab", ("option", LAST_GULF[1]), True),          # the chosen gulf, as the list is entered
+    ("ArrowDown", ("option", GULFS[BELOW]), True),
+    ("Tab", BOX, OCEAN_OF[BELOW]),
+    ("click 2", ("radio", OCEANS[2]), "true"),
 ]
 
 # The page's elements, inside the shadow root of Qt's screen.
@@ -114,12 +117,12 @@ class ChromiumFocusTest(unittest.TestCase, WindowChecks):
         # A screen reader's browse mode gives the element the page's focus (Orca grabs the
         # focus of what it reads), then passes the key on; its "click" is the element's.
         cases = [
-            (("radio", "Тихи"), " ", 3, ("option", "Тонкин")),
-            (("option", "Бантри"), "Enter", 0, BOX),
-            (("radio", "Индийски"), "Enter", 1, ("option", "Таджуренски")),
-            (("option", "Хъдсън"), " ", 2, BOX),
-            (("radio", "Атлантически"), "click", 0, ("option", "Чесапийк")),
-            (("option", "Акаба"), "click", 1, BOX),
+            (("radio", OCEANS[3]), " ", 3, ("option", LAST_GULF[3])),
+            (("option", OCEAN_GULFS[0][0]), "Enter", 0, BOX),
+            (("radio", OCEANS[1]), "Enter", 1, ("option", LAST_GULF[1])),
+            (("option", LAST_GULF[2]), " ", 2, BOX),
+            (("radio", OCEANS[0]), "click", 0, ("option", LAST_GULF[0])),
+            (("option", OCEAN_GULFS[1][1]), "click", 1, BOX),
         ]
         for (role, name), how, ocean, after_tab in cases:
             with self.subTest(name=name, how=how):
@@ -141,7 +144,8 @@ class ChromiumFocusTest(unittest.TestCase, WindowChecks):
     def test_ordinary_keys_log_nothing(self):
         b = self.browser
         b.events.clear()
-        b.key("Tab", "ArrowDown", "ArrowUp", " ", "Enter", "Tab", "End", "Home", "х", "Enter")
+        letter = LAST_GULF[2][0].lower()
+        b.key("Tab", "ArrowDown", "ArrowUp", " ", "Enter", "Tab", "End", "Home", letter, "Enter")
         b.key("Tab", "Delete", "Backspace", "Enter", "я", "a", " ", "Escape")
         for letter in "azcyx":
             b.key(letter, modifiers=2)                  # Ctrl+A, Ctrl+Z, Ctrl+C, ...
@@ -150,8 +154,9 @@ class ChromiumFocusTest(unittest.TestCase, WindowChecks):
         logged = [e for e in b.events if e.get("method") in (
             "Runtime.consoleAPICalled", "Log.entryAdded", "Runtime.exceptionThrown")]
         self.assertEqual(logged, [])
-        # The keys did what they do: the ocean buttons are entered at Хъдсън's ocean.
-        self.wait_for_focus(("radio", "Северен ледовит"), "true", "the keys")
+        # The keys did what they do: the ocean buttons are entered at the typed gulf's ocean.
+        ocean = OCEAN_OF[first_row_from(1, letter)]
+        self.wait_for_focus(("radio", OCEANS[ocean]), "true", "the keys")
 
     def test_mouse_reaches_the_window_not_the_elements(self):
         assert_mouse_reaches_the_window(self)
@@ -185,7 +190,7 @@ class FirefoxFocusTest(unittest.TestCase, WindowChecks):
         self.assertEqual(self.browser.console_errors(), [])
 
     def test_mouse_reaches_the_window_not_the_elements(self):
-        wait_until(lambda: self.browser.evaluate(element_named("radio", "Тихи") + " != null"),
+        wait_until(lambda: self.browser.evaluate(element_named("radio", OCEANS[3]) + " != null"),
                    timeout=20, what="the elements")
         assert_mouse_reaches_the_window(self)
 
@@ -193,7 +198,7 @@ class FirefoxFocusTest(unittest.TestCase, WindowChecks):
 def assert_mouse_reaches_the_window(test):
     """The elements lie under the controls: a click at the middle of an ocean's and of a
     gulf's element finds the window's contents, which Qt takes the mouse from."""
-    for role, name in (("radio", "Тихи"), ("option", "Бантри")):
+    for role, name in (("radio", OCEANS[3]), ("option", OCEAN_GULFS[0][0])):
         test.assertEqual(test.browser.evaluate(HIT % element_named(role, name)),
                          "qt-window-contents", name)
 

@@ -19,6 +19,7 @@ from browsers import VIEWPORT, wait_until  # noqa: E402
 from page import NAMES, OCEAN_AT, ORIGIN, TITLE, main  # noqa: E402
 from static_host import Site  # noqa: E402
 import session  # noqa: E402
+from catalogue import GULFS, LAST_GULF, LAST_GULF_ROW, OCEAN_OF, OCEANS, report  # noqa: E402
 
 SITE = SHOTS = VERSION = None
 
@@ -27,14 +28,16 @@ SITE = SHOTS = VERSION = None
 # control's name, role and state, the chosen gulf as the keyboard enters the list, the report
 # box and its text.
 LOADED = ("load", [TITLE, "Focus mode"])
+# The row below the second ocean's last gulf, which Down goes to from there.
+BELOW = LAST_GULF_ROW[1] + 1
 STEPS = [
     LOADED,
-    ("Tab", [NAMES["oceans"], "Атлантически", "radio button", "not selected"]),
-    ("Down", ["Индийски selected"]),            # not „Индийски not selected“
-    ("Tab", [NAMES["gulfs"], "Таджуренски"]),
-    ("Down", ["Тайландски"]),
-    ("Tab", [NAMES["report"], "Посочен океан: Тихи"]),
-    ("click 1", ["Индийски selected", "radio button"]),
+    ("Tab", [NAMES["oceans"], OCEANS[0], "radio button", "not selected"]),
+    ("Down", [OCEANS[1] + " selected"]),        # not „… not selected“
+    ("Tab", [NAMES["gulfs"], LAST_GULF[1]]),
+    ("Down", [GULFS[BELOW]]),
+    ("Tab", [NAMES["report"], report(OCEAN_OF[BELOW]).split("\r\n")[0]]),
+    ("click 1", [OCEANS[1] + " selected", "radio button"]),
 ]
 
 # Browse mode (Orca+A): Orca's own keys find the next or previous radio button (R, Shift+R)
@@ -43,14 +46,14 @@ STEPS = [
 BROWSE_STEPS = [
     LOADED,
     ("Insert+a", ["Browse mode"]),
-    ("r", ["Атлантически", "radio button"]),
-    ("r", ["Индийски", "radio button"]),
+    ("r", [OCEANS[0], "radio button"]),
+    ("r", [OCEANS[1], "radio button"]),
     ("space", ["selected"]),
-    ("Tab", [NAMES["gulfs"], "Таджуренски"]),
+    ("Tab", [NAMES["gulfs"], LAST_GULF[1]]),
     ("Insert+a", ["Browse mode"]),
-    ("shift+r", ["Тихи", "not selected"]),
+    ("shift+r", [OCEANS[3], "not selected"]),
     ("Return", []),                       # chosen: Tab finds the Pacific's last gulf
-    ("Tab", ["Тонкин"]),
+    ("Tab", [LAST_GULF[3]]),
 ]
 
 

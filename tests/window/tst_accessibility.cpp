@@ -160,6 +160,8 @@ QAccessibleInterface *TestAccessibility::byName(QAccessible::Role role, const QS
 
 void TestAccessibility::reachableControlsAndTheirNames()
 {
+    // Qt's accessible tree itself, as FormAccessible builds it; the desktop test shows it reaches
+    // the AT-SPI bus, the web tests Chromium's tree.
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_form.get());
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), m_form->windowTitle());
@@ -171,7 +173,8 @@ void TestAccessibility::reachableControlsAndTheirNames()
     }
     // The hidden code list is not among them.
     QCOMPARE(children, QStringList({expected::names::report, expected::names::heading,
-                                    expected::names::oceans, expected::names::gulfs, expected::names::gulfs}));
+                                    expected::names::oceans, expected::names::gulfs,
+                                    expected::names::gulfs}));
     QAccessibleInterface *codes =
         QAccessible::queryAccessibleInterface(m_form->findChild<QListWidget *>("List1_1"));
     QCOMPARE(window->indexOfChild(codes), -1);
@@ -179,7 +182,8 @@ void TestAccessibility::reachableControlsAndTheirNames()
     QAccessibleInterface *list = byName(QAccessible::List, expected::names::gulfs);
     QVERIFY(list);
     QCOMPARE(list->childCount(), expected::gulfs.size());
-    QCOMPARE(list->child(5)->text(QAccessible::Name), u"Бантри"_s);
+    for (int row = 0; row < list->childCount(); ++row)
+        QCOMPARE(list->child(row)->text(QAccessible::Name), expected::gulfs.at(row));
     for (const QString &ocean : expected::oceans)
         QVERIFY2(byName(QAccessible::RadioButton, ocean), qPrintable(ocean));
 
@@ -187,39 +191,40 @@ void TestAccessibility::reachableControlsAndTheirNames()
     QVERIFY(box);
     QVERIFY(box->state().readOnly);
     QVERIFY(box->textInterface());
-    QVERIFY(box->textInterface()->text(0, 20).startsWith(u"Да се реализира"_s));
+    QCOMPARE(box->textInterface()->text(0, 20),
+             QString(expected::assignment).remove(u'\r').left(20));
 }
 
 void TestAccessibility::statesFollowTheSelection()
 {
-    QAccessibleInterface *arctic = byName(QAccessible::RadioButton, u"Северен ледовит"_s);
-    QAccessibleInterface *hudson = byName(QAccessible::List, expected::names::gulfs)->child(31);
+    const int ocean = 2;
+    QAccessibleInterface *arctic = byName(QAccessible::RadioButton, expected::oceans.at(ocean));
+    QAccessibleInterface *hudson =
+        byName(QAccessible::List, expected::names::gulfs)->child(expected::lastGulfRow.at(ocean));
     QVERIFY(!arctic->state().checked);
     QVERIFY(!hudson->state().selected);
 
-    QTest::mouseClick(m_form->findChild<QRadioButton *>("Option1_2"), Qt::LeftButton);
+    QTest::mouseClick(m_form->findChild<QRadioButton *>(u"Option1_%1"_s.arg(ocean)),
+                      Qt::LeftButton);
 
     QVERIFY(arctic->state().checked);
     QVERIFY(hudson->state().selected);
     QAccessibleInterface *box = byName(QAccessible::EditableText, expected::names::report);
     QCOMPARE(box->textInterface()->text(0, box->textInterface()->characterCount()),
-             u"Посочен океан: Северен ледовит\nПринадлежащи заливи: \nАмундсен\n"
-             "Байдарацкая губа\nХъдсън\n"_s);
+             QString(expected::reports.at(ocean)).remove(u'\r'));
 }
 
 void TestAccessibility::aGulfHasTheFocusOnlyWhenTheListHasIt_data()
 {
     QTest::addColumn<int>("ocean");
-    QTest::addColumn<int>("lastGulf");
-    QTest::newRow("Тихи") << 3 << 30;            // Тонкин
-    QTest::newRow("Индийски") << 1 << 27;        // Таджуренски
-    QTest::newRow("Северен ледовит") << 2 << 31; // Хъдсън
+    for (int ocean : {3, 1, 2})
+        QTest::newRow(qPrintable(expected::oceans.at(ocean))) << ocean;
 }
 
 void TestAccessibility::aGulfHasTheFocusOnlyWhenTheListHasIt()
 {
     QFETCH(int, ocean);
-    QFETCH(int, lastGulf);
+    const int lastGulf = expected::lastGulfRow.at(ocean);
     auto *button = m_form->findChild<QRadioButton *>(u"Option1_%1"_s.arg(ocean));
     QAccessibleInterface *list = byName(QAccessible::List, expected::names::gulfs);
     QAccessibleInterface *gulf = list->child(lastGulf);
@@ -246,15 +251,19 @@ void TestAccessibility::theChosenGulfIsTheFocusAsTheKeyboardEnters_data()
 {
     QTest::addColumn<int>("ocean"); // chosen first; -1 for none
     QTest::addColumn<Entry>("entry");
-    QTest::addColumn<int>("row");                                           // the gulf announced
-    QTest::newRow("Tab after Индийски") << 1 << Entry::TabFromOceans << 27; // Таджуренски
-    QTest::newRow("Tab after Тихи") << 3 << Entry::TabFromOceans << 30;     // Тонкин
+    QTest::addColumn<int>("row"); // the gulf announced
+    // Entered by the keyboard, the ocean's last gulf: the one its choice chose.
+    for (int ocean : {1, 3})
+        QTest::addRow("Tab after %s", qPrintable(expected::oceans.at(ocean)))
+            << ocean << Entry::TabFromOceans << expected::lastGulfRow.at(ocean);
     // With none chosen, the list makes its first gulf current, not chosen.
-    QTest::newRow("Tab, none chosen") << -1 << Entry::TabFromOceans << 0; // Аденски
-    QTest::newRow("Shift+Tab after Северен ледовит")
-        << 2 << Entry::BacktabFromReport << 31; // Хъдсън
-    // The click makes its row current, and that is told once.
-    QTest::newRow("click on Бантри") << 1 << Entry::ClickOnRow << 5;
+    QTest::newRow("Tab, none chosen") << -1 << Entry::TabFromOceans << 0;
+    QTest::addRow("Shift+Tab after %s", qPrintable(expected::oceans.at(2)))
+        << 2 << Entry::BacktabFromReport << expected::lastGulfRow.at(2);
+    // The click makes its row current, and that is told once: a gulf of another ocean.
+    const int clicked = expected::rowsOf(0).first();
+    QTest::addRow("click on %s", qPrintable(expected::gulfs.at(clicked)))
+        << 1 << Entry::ClickOnRow << clicked;
 }
 
 void TestAccessibility::theChosenGulfIsTheFocusAsTheKeyboardEnters()
@@ -312,7 +321,8 @@ void TestAccessibility::noGulfStaysFocusedAsTheKeyboardLeaves_data()
     QTest::addColumn<QString>("to");
     QTest::newRow("Tab") << Exit::TabToReport << u"Text1_0"_s;
     QTest::newRow("Shift+Tab") << Exit::BacktabToOceans << u"Option1_1"_s;
-    QTest::newRow("click on Тихи") << Exit::ClickOnOcean << u"Option1_3"_s;
+    QTest::addRow("click on %s", qPrintable(expected::oceans.at(3)))
+        << Exit::ClickOnOcean << u"Option1_3"_s;
 }
 
 void TestAccessibility::noGulfStaysFocusedAsTheKeyboardLeaves()
@@ -325,7 +335,7 @@ void TestAccessibility::noGulfStaysFocusedAsTheKeyboardLeaves()
     QTest::keyClick(indian, Qt::Key_Tab);
     QCoreApplication::processEvents();
     QAccessibleInterface *gulfs = QAccessible::queryAccessibleInterface(list);
-    QCOMPARE(gulfs->focusChild(), gulfs->child(27));
+    QCOMPARE(gulfs->focusChild(), gulfs->child(expected::lastGulfRow.at(1)));
     heard.clear();
 
     switch (exit) {
@@ -406,10 +416,12 @@ void TestAccessibility::selectionForScreenReaders()
     QAccessibleSelectionInterface *selection = list->selectionInterface();
     QVERIFY(selection);
     QCOMPARE(selection->selectedItemCount(), 0);
-    // A screen reader choosing Хъдсън chooses it as a click does.
-    QVERIFY(selection->select(list->child(31)));
-    QCOMPARE(selection->selectedItems(), QList<QAccessibleInterface *>{list->child(31)});
-    QVERIFY(m_form->findChild<QRadioButton *>("Option1_2")->isChecked());
+    // A screen reader choosing a gulf chooses it as a click does.
+    const int row = expected::lastGulfRow.at(2);
+    QVERIFY(selection->select(list->child(row)));
+    QCOMPARE(selection->selectedItems(), QList<QAccessibleInterface *>{list->child(row)});
+    QVERIFY(m_form->findChild<QRadioButton *>(u"Option1_%1"_s.arg(expected::oceanOf(row)))
+                ->isChecked());
     QVERIFY(!selection->selectAll());
     QCOMPARE(selection->selectedItemCount(), 1);
 #else
@@ -419,6 +431,9 @@ void TestAccessibility::selectionForScreenReaders()
 
 void TestAccessibility::contextMenuIsBulgarian()
 {
+    // Every item of the box's own menu with the translations the loader loads; the desktop
+    // test shows the program loads them and a right click opens it, the web test the texts
+    // built into the web build.
     auto *box = m_form->findChild<ReportBox *>("Text1_0");
     std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
     QStringList texts;

@@ -4,12 +4,14 @@
 // font, icon, focus order and keyboard use.
 
 #include "config.h"
+#include "expected.h"
 #include "reportbox.h"
 #include "shownform.h"
 #include "startup.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
@@ -38,6 +40,7 @@ private slots:
     void iconIs32Pixels();
     void geometry_data();
     void geometry();
+    void controlsLieApartInsideTheWindow();
     void colours_data();
     void colours();
     void textContrast_data();
@@ -110,16 +113,16 @@ void TestLayout::titleWithPublisher_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("title");
-    QTest::newRow("none") << QString() << u"География - океани, големи заливи"_s;
+    QTest::newRow("none") << QString() << expected::title;
     QTest::newRow("address") << u"https://example.org"_s
-                             << u"https://example.org География - океани, големи заливи"_s;
+                             << u"https://example.org "_s + expected::title;
 }
 
 void TestLayout::titleWithPublisher()
 {
     QFETCH(QString, address);
     QFETCH(QString, title);
-    QCOMPARE(::titleWithPublisher(address, u"География - океани, големи заливи"_s), title);
+    QCOMPARE(::titleWithPublisher(address, expected::title), title);
 }
 
 void TestLayout::iconIs32Pixels()
@@ -146,9 +149,11 @@ void TestLayout::iconIs32Pixels()
 
 void TestLayout::geometry_data()
 {
+    // The classic form's rectangles, in pixels at 96 dpi: these catch a control that Designer,
+    // a layout or a style moved or resized, which the relations alone would let pass.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rect");
-    // Pixels at 96 dpi; the option buttons lie inside the frame.
+    // The option buttons lie inside the frame.
     QTest::newRow("Label1_0") << u"Label1_0"_s << QRect(112, 0, 257, 25);
     QTest::newRow("Frame1") << u"Frame1"_s << QRect(8, 40, 193, 113);
     QTest::newRow("Option1_0") << u"Option1_0"_s << QRect(8, 20, 177, 20);
@@ -170,6 +175,36 @@ void TestLayout::geometry()
     QCOMPARE(widget->geometry(), rect);
     const QString container = name.startsWith(u"Option1"_s) ? u"Frame1"_s : u"MainForm"_s;
     QCOMPARE(widget->parentWidget()->objectName(), container);
+}
+
+void TestLayout::controlsLieApartInsideTheWindow()
+{
+    // What any form must keep, whatever its numbers: every shown control wholly inside the
+    // window, none over another (the classic form sets the gulf heading's bottom edge one
+    // pixel over the list's top), the ocean buttons inside the frame below its caption.
+    QList<const QWidget *> shown;
+    for (const QWidget *widget : m_form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (widget->isVisible())
+            shown << widget;
+    }
+    QVERIFY(shown.size() >= 5);
+    for (const QWidget *widget : shown) {
+        QVERIFY2(m_form->rect().contains(widget->geometry()), qPrintable(widget->objectName()));
+        for (const QWidget *other : shown) {
+            const QRect both = widget->geometry().intersected(other->geometry());
+            QVERIFY2(widget == other || both.width() <= 1 || both.height() <= 1,
+                     qPrintable(widget->objectName() + u" over "_s + other->objectName()));
+        }
+    }
+    auto *frame = child<QGroupBox>("Frame1");
+    const int caption = frame->fontMetrics().height();
+    QRect last;
+    for (int k = 0; k < 4; ++k) {
+        const QRect button = child(qPrintable(u"Option1_%1"_s.arg(k)))->geometry();
+        QVERIFY2(frame->rect().contains(button) && button.top() >= caption, QByteArray::number(k));
+        QVERIFY(last.isNull() || button.top() > last.bottom()); // stacked in ocean order
+        last = button;
+    }
 }
 
 void TestLayout::colours_data()
@@ -286,7 +321,8 @@ void TestLayout::textContrast()
     QColor background = control->palette().color(control->backgroundRole());
     if (name == u"Frame1"_s) {
         // The caption, set into the frame's top edge.
-        textArea = QRect(8, 0, control->fontMetrics().horizontalAdvance(u"Океан"_s) + 4,
+        const QString caption = qobject_cast<QGroupBox *>(control)->title();
+        textArea = QRect(8, 0, control->fontMetrics().horizontalAdvance(caption) + 4,
                          control->fontMetrics().height());
     } else if (auto *button = qobject_cast<QRadioButton *>(control)) {
         QStyleOptionButton option;
@@ -370,7 +406,8 @@ void TestLayout::chosenGulfStandsOut()
     }
     auto *list = child<QListWidget>("List1_0");
     QTest::mouseClick(child("Option1_3"), Qt::LeftButton);
-    QCOMPARE(list->currentRow(), 30);
+    const int row = expected::lastGulfRow.at(3);
+    QCOMPARE(list->currentRow(), row);
     if (listFocused)
         list->setFocus();
     else
@@ -383,8 +420,8 @@ void TestLayout::chosenGulfStandsOut()
         return QRect(list->viewport()->mapTo(m_form.get(), inside.topLeft()), inside.size());
     };
     // The chosen row and the one above it, which is not chosen.
-    const QRect chosen = onForm(list->visualItemRect(list->item(30)));
-    const QRect other = onForm(list->visualItemRect(list->item(29)));
+    const QRect chosen = onForm(list->visualItemRect(list->item(row)));
+    const QRect other = onForm(list->visualItemRect(list->item(row - 1)));
     QVERIFY(!chosen.isEmpty() && !other.isEmpty());
     const QColor highlight = commonest(shown, chosen.adjusted(0, 1, 0, -1));
     const QColor background = commonest(shown, other.adjusted(0, 1, 0, -1));
@@ -483,14 +520,15 @@ void TestLayout::tabOrder()
 
 void TestLayout::arrowsChooseBeforeAnyChoice()
 {
+    // The keyboard's way in before any choice: Tab enters the group at the first ocean, and
+    // Down chooses from there (the desktop and web tests take it with real keys).
     QTest::keyClick(child("Text1_0"), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), child("Option1_0"));
     QTest::keyClick(child("Option1_0"), Qt::Key_Down);
     auto *group = m_form->findChild<QButtonGroup *>("Option1");
     QCOMPARE(group->checkedId(), 1);
     QCOMPARE(QApplication::focusWidget(), child("Option1_1"));
-    QCOMPARE(child<ReportBox>("Text1_0")->text().section(u"\r\n"_s, 0, 0),
-             u"Посочен океан: Индийски"_s);
+    QCOMPARE(child<ReportBox>("Text1_0")->text(), expected::reports.at(1));
     QTest::keyClick(child("Option1_1"), Qt::Key_Up);
     QCOMPARE(group->checkedId(), 0);
 }
@@ -501,10 +539,12 @@ void TestLayout::tabEntersTheOceansAtTheChosenOne()
     QTest::mouseClick(child("Option1_3"), Qt::LeftButton);
     child("Text1_0")->setFocus();
     QCOMPARE(focusPath(Qt::Key_Tab, 2), QStringList({u"Option1_3"_s, u"List1_0"_s}));
-    QTest::keyClick(child("List1_0"), Qt::Key_Home); // Аденски, an Indian gulf
-    QCOMPARE(focusPath(Qt::Key_Backtab, 1), QStringList({u"Option1_1"_s}));
+    const int ocean = expected::oceanOf(0);
+    QVERIFY(ocean != 3);
+    QTest::keyClick(child("List1_0"), Qt::Key_Home); // the first gulf, of another ocean
+    QCOMPARE(focusPath(Qt::Key_Backtab, 1), QStringList({u"Option1_%1"_s.arg(ocean)}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QCOMPARE(m_form->findChild<QButtonGroup *>("Option1")->checkedId(), 2);
+    QCOMPARE(m_form->findChild<QButtonGroup *>("Option1")->checkedId(), ocean + 1);
 }
 
 void TestLayout::reportBoxCantBeEdited_data()
@@ -522,6 +562,8 @@ void TestLayout::reportBoxCantBeEdited_data()
 
 void TestLayout::reportBoxCantBeEdited()
 {
+    // Each editing key and shortcut alone, ReportBox's own text and the document shown both
+    // checked; the desktop test sends them as real X keys, the web test as the browser's input.
     QFETCH(QKeySequence, keys);
     auto *box = child<ReportBox>("Text1_0");
     // Something to paste, which an editable box would take in.

@@ -8,6 +8,7 @@
 #include "shownform.h"
 
 #include <QButtonGroup>
+#include <QCollator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -28,6 +29,7 @@ private slots:
     void cleanup();
 
     void catalogueIsInTheLists();
+    void gulfsAreInBulgarianOrder();
     void captionsAndHeadings();
     void startState();
     void codeListStaysOutOfReach();
@@ -48,6 +50,7 @@ private slots:
     void sameOceanAgainMovesToItsLastGulf();
     void ctrlClickClearingTheListChangesNothing();
     void eachClickShowsItsReportOnce();
+    void anOceansOwnSelectionOfItsGulfIsIgnored();
 
 private:
     QListWidget *gulfList() const { return m_form->findChild<QListWidget *>("List1_0"); }
@@ -127,6 +130,52 @@ void TestMainForm::catalogueIsInTheLists()
     QCOMPARE(gulfs->selectionMode(), QAbstractItemView::SingleSelection);
 }
 
+namespace {
+
+// The neighbours of `names` that Bulgarian collation puts the other way round (or the same),
+// with the gulf list's row of each.
+QStringList outOfOrder(const QCollator &collator, const QStringList &names, const QStringList &list)
+{
+    QStringList wrong;
+    for (qsizetype i = 1; i < names.size(); ++i) {
+        if (collator.compare(names.at(i - 1), names.at(i)) >= 0)
+            wrong << u"„%1“ (row %2) before „%3“ (row %4)"_s.arg(names.at(i - 1))
+                         .arg(list.indexOf(names.at(i - 1)))
+                         .arg(names.at(i))
+                         .arg(list.indexOf(names.at(i)));
+    }
+    return wrong;
+}
+
+} // namespace
+
+void TestMainForm::gulfsAreInBulgarianOrder()
+{
+    const QCollator collator(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
+    // Code-point order would put „Б“ before „а“; without the alphabet nothing is checked.
+    if (!(collator.compare(u"а"_s, u"Б"_s) < 0 && collator.compare(u"б"_s, u"я"_s) < 0 &&
+          collator.compare(u"я"_s, u"а"_s) > 0))
+        QSKIP("QCollator can't collate Bulgarian here");
+
+    QStringList list;
+    for (int row = 0; row < gulfList()->count(); ++row)
+        list << gulfList()->item(row)->text();
+    QStringList wrong = outOfOrder(collator, list, list);
+    QVERIFY2(wrong.isEmpty(), qPrintable(u"the gulf list: "_s + wrong.join(u"; "_s)));
+
+    // Each report lists its gulfs in the list's order, so in alphabetical order too.
+    for (int k = 0; k < 4; ++k) {
+        QTest::mouseClick(oceanButton(k), Qt::LeftButton);
+        QStringList lines = reportBox()->text().split(u"\r\n"_s);
+        QCOMPARE(lines.takeLast(), QString());
+        const QStringList gulfs = lines.mid(2);
+        QVERIFY(!gulfs.isEmpty());
+        wrong = outOfOrder(collator, gulfs, list);
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(expected::oceans.at(k) + u"'s report: "_s + wrong.join(u"; "_s)));
+    }
+}
+
 void TestMainForm::captionsAndHeadings()
 {
     for (int k = 0; k < 4; ++k) {
@@ -137,7 +186,7 @@ void TestMainForm::captionsAndHeadings()
     QCOMPARE(m_form->findChild<QGroupBox *>("Frame1")->title(), expected::names::oceans);
     QCOMPARE(m_form->findChild<QLabel *>("Label1_0")->text(), expected::names::heading);
     QCOMPARE(m_form->findChild<QLabel *>("Label1_1")->text(), expected::names::gulfs);
-    QVERIFY(m_form->windowTitle().endsWith(u"География - океани, големи заливи"_s));
+    QVERIFY(m_form->windowTitle().endsWith(expected::title));
 }
 
 void TestMainForm::startState()
@@ -168,6 +217,8 @@ void TestMainForm::mouseOnGulf_data()
 
 void TestMainForm::mouseOnGulf()
 {
+    // Every row, each with its whole result; the desktop and web tests click one or two, with
+    // real pointer events.
     QFETCH(int, row);
     clickRow(row);
     VERIFY_SHOWS(expected::codes.at(row).toInt(), row);
@@ -182,6 +233,7 @@ void TestMainForm::mouseOnOcean_data()
 
 void TestMainForm::mouseOnOcean()
 {
+    // Every ocean with its whole result; the desktop and web tests add real pointer events.
     QFETCH(int, ocean);
     // Near the bar's right end, well past the shortest caption.
     QRadioButton *button = oceanButton(ocean);
@@ -199,14 +251,17 @@ void TestMainForm::keysInGulfList_data()
     QTest::addColumn<int>("startRow");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("row");
+    const int last = int(expected::gulfs.size()) - 1;
     QTest::newRow("Down") << 5 << int(Qt::Key_Down) << 6;
     QTest::newRow("Up") << 5 << int(Qt::Key_Up) << 4;
     QTest::newRow("Home") << 20 << int(Qt::Key_Home) << 0;
-    QTest::newRow("End") << 0 << int(Qt::Key_End) << 32;
+    QTest::newRow("End") << 0 << int(Qt::Key_End) << last;
 }
 
 void TestMainForm::keysInGulfList()
 {
+    // The selection and report each list key makes, key by key; the desktop and web tests
+    // only sample them, with the platform's own key mapping.
     QFETCH(int, startRow);
     QFETCH(int, key);
     QFETCH(int, row);
@@ -217,6 +272,8 @@ void TestMainForm::keysInGulfList()
 
 void TestMainForm::arrowsOnOceanButtons()
 {
+    // OptionButton's steps with what each writes; real X keys are the desktop test's, the
+    // browser's own key handling the web tests'.
     QTest::mouseClick(oceanButton(0), Qt::LeftButton);
     QVERIFY(oceanButton(0)->hasFocus());
     QTest::keyClick(oceanButton(0), Qt::Key_Down);
@@ -232,16 +289,21 @@ void TestMainForm::arrowsWrapRound_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("to");
-    QTest::newRow("Down from Тихи") << 3 << int(Qt::Key_Down) << 0;
-    QTest::newRow("Right from Тихи") << 3 << int(Qt::Key_Right) << 0;
-    QTest::newRow("Up from Атлантически") << 0 << int(Qt::Key_Up) << 3;
-    QTest::newRow("Left from Атлантически") << 0 << int(Qt::Key_Left) << 3;
-    QTest::newRow("Right from Индийски") << 1 << int(Qt::Key_Right) << 2;
-    QTest::newRow("Left from Северен ледовит") << 2 << int(Qt::Key_Left) << 1;
+    auto add = [](const char *key, int from, Qt::Key code, int to) {
+        QTest::addRow("%s from %s", key, qPrintable(expected::oceans.at(from)))
+            << from << int(code) << to;
+    };
+    add("Down", 3, Qt::Key_Down, 0);
+    add("Right", 3, Qt::Key_Right, 0);
+    add("Up", 0, Qt::Key_Up, 3);
+    add("Left", 0, Qt::Key_Left, 3);
+    add("Right", 1, Qt::Key_Right, 2);
+    add("Left", 2, Qt::Key_Left, 1);
 }
 
 void TestMainForm::arrowsWrapRound()
 {
+    // Every direction at either end, where the desktop and web tests take one path each.
     QFETCH(int, from);
     QFETCH(int, key);
     QFETCH(int, to);
@@ -267,17 +329,48 @@ void TestMainForm::typeAhead_data()
     QTest::addColumn<int>("chosenRow"); // -1: nothing chosen yet
     QTest::addColumn<QString>("typed"); // fast, as one search
     QTest::addColumn<int>("row");
-    QTest::newRow("А, none chosen") << -1 << u"А"_s << 0; // Аденски
-    QTest::newRow("а, none chosen") << -1 << u"а"_s << 0;
-    QTest::newRow("Т, none chosen") << -1 << u"Т"_s << 27; // Таджуренски
-    QTest::newRow("ТТ steps on") << -1 << u"ТТ"_s << 28;   // Тайландски
-    QTest::newRow("ТТТТТ wraps round the Т") << -1 << u"ТТТТТ"_s << 27;
-    QTest::newRow("То, several letters") << -1 << u"То"_s << 29; // Токийски
-    QTest::newRow("Тон") << -1 << u"Тон"_s << 30;                // Тонкин
-    QTest::newRow("Б after Бантри") << 5 << u"Б"_s << 6;         // Бенгалски
-    QTest::newRow("А after Чесапийк wraps") << 32 << u"А"_s << 0;
-    QTest::newRow("А after Аляски") << 2 << u"А"_s << 3; // Амундсен
-    QTest::newRow("Я matches nothing") << 5 << u"Я"_s << 5;
+    // The letters come from the catalogue's names, so that a renamed gulf keeps the cases.
+    auto add = [](const QString &what, int chosenRow, const QString &typed, int row) {
+        QTest::addRow("%s", qPrintable(what)) << chosenRow << typed << row;
+    };
+    auto initial = [](int row) { return expected::gulfs.at(row).left(1); };
+    const int last = int(expected::gulfs.size()) - 1;
+    add(initial(0) + u", none chosen"_s, -1, initial(0), 0);
+    add(initial(0).toLower() + u", none chosen"_s, -1, initial(0).toLower(), 0);
+
+    // A letter several gulfs begin with: pressed again and again it steps through them, and
+    // round to the first.
+    const QString t = initial(27);
+    QList<int> ts;
+    for (int row = 0; row <= last; ++row) {
+        if (expected::gulfs.at(row).startsWith(t))
+            ts << row;
+    }
+    add(t + u", none chosen"_s, -1, t, ts.first());
+    add(t.repeated(2) + u" steps on"_s, -1, t.repeated(2), ts.at(1 % ts.size()));
+    add(t.repeated(ts.size() + 1) + u" wraps round"_s, -1, t.repeated(ts.size() + 1), ts.first());
+    // More letters narrow the search to a gulf past the letter's first.
+    for (int length : {2, 3}) {
+        const QString typed = expected::gulfs.at(ts.last()).left(length);
+        add(typed + u", several letters"_s, -1, typed, expected::firstRowFrom(0, typed));
+    }
+
+    // With a gulf chosen the search starts after it, round the end.
+    for (int chosen : {5, last, 2}) {
+        const QString letter = chosen == last ? initial(0) : initial(chosen);
+        add(letter + u" after "_s + expected::gulfs.at(chosen) +
+                (chosen == last ? u", round the end"_s : QString()),
+            chosen, letter,
+            expected::firstRowFrom((chosen + 1) % int(expected::gulfs.size()), letter));
+    }
+    // A letter no gulf begins with chooses nothing new.
+    QString none;
+    for (char16_t letter = u'Я'; letter >= u'А' && none.isEmpty(); --letter) {
+        if (expected::firstRowFrom(0, QString(QChar(letter))) < 0)
+            none = QChar(letter);
+    }
+    QVERIFY(!none.isEmpty());
+    add(none + u" matches nothing"_s, 5, none, 5);
 }
 
 void TestMainForm::typeAhead()
@@ -301,16 +394,22 @@ void TestMainForm::typeAhead()
 
 void TestMainForm::typeAheadAfterAPause()
 {
+    // Letters of the catalogue's names: one that several gulfs begin with, then another.
+    const QString first = expected::gulfs.at(27).left(1);
+    const QString other = expected::gulfs.at(31).left(1);
     gulfList()->setFocus();
-    type(gulfList(), u"Т"_s);
-    VERIFY_SHOWS(1, 27);
+    type(gulfList(), first);
+    int row = expected::firstRowFrom(0, first);
+    VERIFY_SHOWS(expected::oceanOf(row), row);
     // After the pause a new search begins, from the gulf after the chosen one.
     QTest::qWait(QApplication::keyboardInputInterval() + 100);
-    type(gulfList(), u"Т"_s);
-    VERIFY_SHOWS(3, 28);
+    type(gulfList(), first);
+    row = expected::firstRowFrom(row + 1, first);
+    VERIFY_SHOWS(expected::oceanOf(row), row);
     QTest::qWait(QApplication::keyboardInputInterval() + 100);
-    type(gulfList(), u"Х"_s);
-    VERIFY_SHOWS(2, 31);
+    type(gulfList(), other);
+    row = expected::firstRowFrom(row + 1, other);
+    VERIFY_SHOWS(expected::oceanOf(row), row);
 }
 
 void TestMainForm::buildingAFormLeavesTheProgramFont()
@@ -330,24 +429,27 @@ void TestMainForm::buildingAFormLeavesTheProgramFont()
 
 void TestMainForm::sameOceanAgainMovesToItsLastGulf()
 {
-    clickRow(5); // Бантри
-    VERIFY_SHOWS(0, 5);
+    const int first = expected::rowsOf(0).first();
+    clickRow(first);
+    VERIFY_SHOWS(0, first);
     QTest::mouseClick(oceanButton(0), Qt::LeftButton);
-    VERIFY_SHOWS(0, 32);
+    VERIFY_SHOWS(0, expected::lastGulfRow.at(0));
 }
 
 void TestMainForm::ctrlClickClearingTheListChangesNothing()
 {
-    clickRow(3);
-    VERIFY_SHOWS(2, 3);
-    clickRow(3, Qt::ControlModifier);
+    const int row = 3;
+    const int ocean = expected::oceanOf(row);
+    clickRow(row);
+    VERIFY_SHOWS(ocean, row);
+    clickRow(row, Qt::ControlModifier);
     QVERIFY(gulfList()->selectedItems().isEmpty());
-    QCOMPARE(reportBox()->text(), expected::reports.at(2));
-    QCOMPARE(oceanGroup()->checkedId(), 2);
+    QCOMPARE(reportBox()->text(), expected::reports.at(ocean));
+    QCOMPARE(oceanGroup()->checkedId(), ocean);
     QCOMPARE(m_form->variables().SyncState, Guard::SyncIdle);
     // The next choice works as ever.
     clickRow(0);
-    VERIFY_SHOWS(1, 0);
+    VERIFY_SHOWS(expected::oceanOf(0), 0);
 }
 
 void TestMainForm::eachClickShowsItsReportOnce()
@@ -359,10 +461,29 @@ void TestMainForm::eachClickShowsItsReportOnce()
     QCOMPARE(reportBox()->toPlainText(), QString(expected::reports.at(0)).remove(u'\r'));
     clickRow(3);
     QCOMPARE(shown.size(), 2);
-    QCOMPARE(reportBox()->toPlainText(), QString(expected::reports.at(2)).remove(u'\r'));
+    QCOMPARE(reportBox()->toPlainText(),
+             QString(expected::reports.at(expected::oceanOf(3))).remove(u'\r'));
     QTest::keyClick(gulfList(), Qt::Key_Down);
     QCOMPARE(shown.size(), 3);
-    QCOMPARE(reportBox()->text(), expected::reports.at(2));
+    QCOMPARE(reportBox()->text(), expected::reports.at(expected::oceanOf(4)));
+}
+
+void TestMainForm::anOceansOwnSelectionOfItsGulfIsIgnored()
+{
+    // Qt raises the list's selection notification from inside the ocean click, as it selects
+    // the ocean's last gulf. Only this form shows that Qt does, and that the gulf handler
+    // then returns at once: run on, it would write the report again and drop the ocean click's
+    // guard before that click is done. This slot is heard after the form's own.
+    QObject listener;
+    QList<Guard> heard;
+    connect(gulfList(), &QListWidget::itemSelectionChanged, &listener,
+            [&] { heard << m_form->variables().SyncState; });
+    for (int k = 0; k < 4; ++k) {
+        heard.clear();
+        QTest::mouseClick(oceanButton(k), Qt::LeftButton);
+        QCOMPARE(heard, QList<Guard>{Guard::SyncFromOcean});
+        VERIFY_SHOWS(k, expected::lastGulfRow.at(k));
+    }
 }
 
 QTEST_MAIN(TestMainForm)

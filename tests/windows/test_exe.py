@@ -18,7 +18,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.join(here, "..")]
 import wine  # noqa: E402
 import xserver  # noqa: E402
-from catalogue import GULFS, OCEAN_GULFS, OCEANS, TITLE  # noqa: E402
+from catalogue import GULFS, LAST_GULF, OCEAN_GULFS, OCEANS, TITLE  # noqa: E402
 from readback import ocr, region  # noqa: E402
 from PIL import Image, ImageChops, ImageOps  # noqa: E402
 
@@ -282,26 +282,26 @@ class ProgramUnderWine(unittest.TestCase):
         self.assertEqual(window.origin, ((wine.SCREEN[0] - 464) // 2, (wine.SCREEN[1] - 392) // 2))
         # Painted: the window heading in its colour.
         start = window.drawn("wine-start.png")
-        self.assertEqual(start.getpixel((190, 130)), (128, 128, 255))  # Тихи's bar
+        self.assertEqual(start.getpixel((190, 130)), (128, 128, 255))  # the Pacific's bar
         self.assertEqual(start.getpixel((230, 205)), (192, 192, 255))  # window
         # The caret stands before the first letter, so OCR may misread that one.
         self.assertIn("се реализира проект", " ".join(ocr(region(start, REPORT_BOX))))
 
-        # Тихи: its report, and its last gulf chosen in the list.
-        pacific = window.click_ocean("Тихи", "wine-pacific.png")
+        # The Pacific: its report, and its last gulf chosen in the list.
+        pacific = window.click_ocean(OCEANS[3], "wine-pacific.png")
         self.assertNotEqual(ImageChops.difference(region(start, REPORT_BOX),
                                                   region(pacific, REPORT_BOX)).getbbox(), None)
-        self.assertReport(pacific, "Тихи", PACIFIC)
+        self.assertReport(pacific, OCEANS[3], PACIFIC)
 
-        # Северен ледовит, then back to Тихи: the same report and list as the first time.
-        arctic = window.click_ocean("Северен ледовит", "wine-arctic.png")
-        self.assertReport(arctic, "Северен ледовит", ARCTIC)
-        again = window.click_ocean("Тихи", "wine-pacific-again.png")
+        # The Arctic, then back to the Pacific: the same report and list as the first time.
+        arctic = window.click_ocean(OCEANS[2], "wine-arctic.png")
+        self.assertReport(arctic, OCEANS[2], ARCTIC)
+        again = window.click_ocean(OCEANS[3], "wine-pacific-again.png")
         self.assertIsNone(ImageChops.difference(region(pacific, REPORT_BOX),
                                                 region(again, REPORT_BOX)).getbbox())
         # The list went to each ocean's last gulf and shows it highlighted.
-        self.assertEqual(chosen_gulf(arctic), "Хъдсън")
-        self.assertEqual(chosen_gulf(again), "Тонкин")
+        self.assertEqual(chosen_gulf(arctic), LAST_GULF[2])
+        self.assertEqual(chosen_gulf(again), LAST_GULF[3])
         self.assertEqual(window.close(), 0)
 
     def test_window_has_the_exes_own_icons(self):
