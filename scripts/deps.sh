@@ -25,7 +25,10 @@ windows=("${qt[@]}" g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w6
          dpkg-dev nsis wixl msitools git xz-utils zip unzip wine wine64 xvfb xdotool
          imagemagick icoutils tesseract-ocr tesseract-ocr-bul python3 python3-xlib python3-pil
          python3-fonttools python3-olefile python3-jsonschema
-         python3-license-expression)
+         python3-license-expression
+         # signing and its tests: osslsigncode, a token through PKCS#11 (SoftHSM2 for the
+         # tests' own), openssl's time-stamp server, the tests' throwaway PKI
+         osslsigncode libengine-pkcs11-openssl softhsm2 openssl python3-cryptography)
 
 # The web build: emscripten and Debian's qt6-base source built with it, the font it embeds,
 # the site's compressors, and the browsers and tools its tests drive them with.

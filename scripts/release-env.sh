@@ -41,8 +41,9 @@ release_elsewhere() { # out-dir mode script args...
     echo "=== $(basename "$1" .sh): made on Debian 13; building in a Debian 13 root"
     local sudo=() tree=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    # A development build takes the working tree as it is; a release, the commit.
-    [ "$mode" != dev ] && [ "$mode" != exe ] || tree=(--working-tree)
+    # A development build takes the working tree as it is; a release, the commit; a rebuild
+    # from an unpacked source archive, its files.
+    [ "$mode" != dev ] && [ "$mode" != exe ] && in_git || tree=(--working-tree)
     exec "${sudo[@]}" bash scripts/test-release.sh trixie "${tree[@]}" --out "$out" -- bash "$@"
 }
 

@@ -4,7 +4,7 @@
 # Runs the README's test command on another Debian release, in a minimal root of that release
 # made with debootstrap:
 #   scripts/test-release.sh RELEASE
-#   scripts/test-release.sh RELEASE [--working-tree] [--out DIR]... -- COMMAND [ARGS...]
+#   scripts/test-release.sh RELEASE [--working-tree] [--clean] [--out DIR]... -- COMMAND [ARGS...]
 # The first form runs scripts/test.sh; the second runs COMMAND ARGS instead (in the clone's top
 # folder) and, only if it succeeds, copies each DIR (relative to the checkout, e.g. build/web)
 # from the clone back into this checkout, replacing what was there. The exit status is the
@@ -14,16 +14,20 @@
 # state is cloned into it each time. With --working-tree, the tracked files' uncommitted
 # changes go with it; outside git (an unpacked source archive) the folder's files are copied,
 # without its build/ folder.
+# With --clean the run gets a root of its own that holds only what debootstrap put there: a
+# kept one (in roots/clean/RELEASE) that no run changes, as each sees it through an overlay
+# thrown away at the end (a package built there needs nothing that isn't in its Build-Depends).
 # One run uses a root at a time: a second one waits for the first (a lock).
 # Everything runs in a mount and PID namespace of its own: no mount made here reaches the
 # host whatever its propagation (systemd makes / shared), and no process started in the root
 # outlives the run. Needs root: debootstrap, unshare, mounts and chroot do.
 set -euo pipefail
-usage="usage: $0 RELEASE [--working-tree] [--out DIR]... [-- COMMAND [ARGS...]]"
+usage="usage: $0 RELEASE [--working-tree] [--clean] [--out DIR]... [-- COMMAND [ARGS...]]"
 release=${1:?$usage}
 shift
 outs=()
 working_tree=
+clean=
 own_command=
 command=(bash scripts/test.sh)
 while [ $# -gt 0 ]; do
@@ -37,6 +41,7 @@ while [ $# -gt 0 ]; do
         shift 2
         ;;
     --working-tree) working_tree=yes; shift ;;
+    --clean) clean=yes; shift ;;
     --)
         shift
         [ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
@@ -62,12 +67,14 @@ if [ "${OCEAN_GULFS_RELEASE_NAMESPACE:-}" != "$$" ]; then
     # unshare itself be killed, the script is told to end (and clean up) too.
     again=("$release")
     [ -z "$working_tree" ] || again+=(--working-tree)
+    [ -z "$clean" ] || again+=(--clean)
     for dir in "${outs[@]}"; do again+=(--out "$dir"); done
     exec unshare --mount --pid --fork --kill-child=TERM --mount-proc --propagation private \
         env OCEAN_GULFS_RELEASE_NAMESPACE=1 bash "$here/scripts/test-release.sh" "${again[@]}" -- "${command[@]}"
 fi
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/ocean-gulfs/roots
+[ -z "$clean" ] || cache=$cache/clean
 root=$cache/$release
 archive=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)
 archive=${archive:-http://deb.debian.org/debian}
@@ -107,6 +114,9 @@ cleanup() {
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
         umount -R "${mounted[i]}" 2>/dev/null || echo "$0: could not unmount ${mounted[i]}" >&2
     done
+    if [ -n "$clean" ] && ! mountpoint -q "$cache/$release.run/root"; then
+        rm -rf "$cache/$release.run"
+    fi
     exit $status
 }
 trap cleanup EXIT
@@ -130,6 +140,13 @@ rm -f "$root/etc/apt/sources.list"
 printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\n' \
     "$archive" "$release" "$release" > "$root/etc/apt/sources.list.d/debian.sources"
 root=$(realpath "$root")
+if [ -n "$clean" ]; then
+    # The run's changes go to a folder of its own, removed with it.
+    rm -rf "$cache/$release.run"
+    mkdir -p "$cache/$release.run/changes" "$cache/$release.run/work"
+    bind overlay "$cache/$release.run/root" -t overlay -o "lowerdir=$root,upperdir=$cache/$release.run/changes,workdir=$cache/$release.run/work"
+    root=$cache/$release.run/root
+fi
 
 bind proc "$root/proc" -t proc
 bind sysfs "$root/sys" -t sysfs
@@ -137,6 +154,44 @@ bind /dev "$root/dev" --rbind
 bind tmpfs "$root/tmp" -t tmpfs
 bind tmpfs "$root/dev/shm" -t tmpfs
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+# The signing settings (docs/signing.md) reach the command in the root as they are, each file
+# or folder they name bound read-only into the run's own /tmp (a tmpfs that goes with the
+# run): no key, password or PIN is copied into the root or its cache.
+signing=()
+bind_setting() { # variable [rw]
+    local value=${!1:-} inside=/tmp/signing/$1
+    [ -n "$value" ] || return 0
+    if [ ! -e "$value" ]; then
+        echo "$0: $1: no such file or folder: $value" >&2
+        exit 2
+    fi
+    mkdir -p "$root/tmp/signing"
+    if [ -d "$value" ]; then mkdir -p "$root$inside"; else : > "$root$inside"; fi
+    mount --bind -o "${2:-ro}" "$value" "$root$inside"
+    mounted+=("$root$inside")
+    signing+=("$1=$inside")
+}
+for setting in OCEAN_GULFS_SIGN_PKCS12 OCEAN_GULFS_SIGN_PASSWORD_FILE \
+    OCEAN_GULFS_SIGN_PKCS11_MODULE OCEAN_GULFS_SIGN_CERT OCEAN_GULFS_SIGN_PIN_FILE \
+    OCEAN_GULFS_SIGNATURES; do
+    bind_setting "$setting"
+done
+for setting in OCEAN_GULFS_SIGN_PKCS11_KEY OCEAN_GULFS_SIGN_TIMESTAMP_URL; do
+    [ -z "${!setting:-}" ] || signing+=("$setting=${!setting}")
+done
+# A SoftHSM2 token: its folder (written to as it is used), under a configuration that names
+# it where it is bound. A USB token's module talks to the host's pcscd.
+if [ -n "${SOFTHSM2_CONF:-}" ]; then
+    tokens=$(sed -n 's/^[[:space:]]*directories\.tokendir[[:space:]]*=[[:space:]]*//p' "$SOFTHSM2_CONF")
+    OCEAN_GULFS_SOFTHSM_TOKENS=$tokens bind_setting OCEAN_GULFS_SOFTHSM_TOKENS rw
+    sed 's,^[[:space:]]*directories\.tokendir[[:space:]]*=.*,directories.tokendir = /tmp/signing/OCEAN_GULFS_SOFTHSM_TOKENS,' \
+        "$SOFTHSM2_CONF" > "$root/tmp/signing/softhsm2.conf"
+    signing+=(SOFTHSM2_CONF=/tmp/signing/softhsm2.conf)
+fi
+if [ -S /run/pcscd/pcscd.comm ] && [ ${#signing[@]} -gt 0 ]; then
+    bind /run/pcscd "$root/run/pcscd" --bind
+fi
 
 # Each command in the root runs in the background while the script waits for it: a signal
 # (unshare's, Ctrl+C) then ends the wait at once and the clean-up runs.
@@ -147,7 +202,7 @@ in_root() {
 in_root_now() {
     # (The root's own folder on the host is named, so that tests can look for it.)
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
-        OCEAN_GULFS_ROOT_PATH="$root" \
+        OCEAN_GULFS_ROOT_PATH="$root" ${signing[@]+"${signing[@]}"} \
         ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         DEBIAN_FRONTEND=noninteractive "$@"

@@ -10,19 +10,28 @@
 #   ocean-gulfs-1.0.0-source.tar.xz   the program's source at this commit and the Qt source
 #                                     it was built from
 #   ocean-gulfs-1.0.0.spdx.json       what the release is made of (SPDX 2.3)
+#   ocean-gulfs-1.0.0-signatures/     when signed: each signed file's detached signature and
+#                                     SHA-256, which a rebuild attaches (docs/signing.md)
 # Made on Debian 13 (elsewhere in the Debian 13 root of scripts/test-release.sh), from
 # committed source only.
 #   scripts/windows.sh exe   the exe alone, from the tree as it is: in an unpacked source
 #                            archive, the same exe
 #   scripts/windows.sh dev   builds and tests the tree as it is (uncommitted changes too),
 #                            then removes the release files: nothing to hand out
+# Signed when given a key, as docs/signing.md says (OCEAN_GULFS_SIGN_*). Given a release's
+# signatures (OCEAN_GULFS_SIGNATURES) in its unpacked source archive, it rebuilds the exe,
+# setup.exe, MSI and zip with them attached, and checks that they are the release's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-all}
 case "$what" in all|exe|dev) ;; *) echo "usage: $0 [exe|dev]" >&2; exit 2 ;; esac
 . scripts/release-env.sh
 exe_hint="\`$0 exe\` builds a development exe alone"
-refuse_uncommitted "$what" "exe dev"
+rebuild=
+if [ -n "${OCEAN_GULFS_SIGNATURES:-}" ] && [ "$what" = all ] && ! in_git; then
+    rebuild=yes
+fi
+refuse_uncommitted "$what" "exe dev${rebuild:+ all}"
 release_elsewhere build/windows "$what" scripts/windows.sh "$what"
 bash scripts/deps.sh windows
 # Release files carry the commit's date, not the build's (outside git, the zip's fixed one).
@@ -46,8 +55,20 @@ source=build/windows/ocean-gulfs-$version-source.tar.xz
 if [ "$what" = dev ]; then
     # The source archive would be the commit's, not this tree's: no test of it.
     ctest --preset windows -E '^(source|sbom)$'
-    rm -f build/windows/ocean-gulfs-"$version"-* build/windows/ocean-gulfs-"$version".*
+    rm -rf build/windows/ocean-gulfs-"$version"-* build/windows/ocean-gulfs-"$version".*
     echo "=== windows: a development build, tested; its release files removed"
+    exit 0
+fi
+
+signatures=build/windows/ocean-gulfs-$version-signatures
+signed=(ocean-gulfs.exe "ocean-gulfs-$version-setup.exe" "ocean-gulfs-$version.msi"
+        "ocean-gulfs-$version-portable.zip")
+if [ -n "$rebuild" ]; then
+    ctest --preset windows -E '^(source|sbom)$'
+    echo "=== windows: the release's files again, its signatures attached"
+    sums=$(realpath "$OCEAN_GULFS_SIGNATURES")/SHA256SUMS
+    cp "$sums" "$signatures/"
+    (cd build/windows && sha256sum -c "$sums")
     exit 0
 fi
 
@@ -65,6 +86,11 @@ write_sbom build/windows "$OCEAN_GULFS_WINDOWS_QT" build/windows/ocean-gulfs-"$v
     build/windows/ocean-gulfs-"$version".msi build/windows/ocean-gulfs-"$version"-portable.zip \
     "$source"
 
+# What a rebuild with the signatures attached must give again.
+if [ -d "$signatures" ]; then
+    (cd build/windows && sha256sum "${signed[@]}") > "$signatures/SHA256SUMS"
+fi
+
 ctest --preset windows
-ls -l build/windows/ocean-gulfs.exe build/windows/ocean-gulfs-"$version"*
+ls -ld build/windows/ocean-gulfs.exe build/windows/ocean-gulfs-"$version"*
 (cd build/windows && sha256sum ocean-gulfs.exe ocean-gulfs-"$version"*)

@@ -156,15 +156,25 @@ class SourceArchive(unittest.TestCase):
             with tarfile.open(ARGS.source) as tar:
                 tar.extractall(empty)
             tree = os.path.join(empty, "ocean-gulfs-" + ARGS.version)
-            # Nothing of this build's settings leaks in: the tree alone decides.
+            # Nothing of this build's settings leaks in: the tree alone decides. A signed exe
+            # is made again with its published signature attached, and no key.
             env = {k: v for k, v in os.environ.items()
-                   if k not in ("SOURCE_DATE_EPOCH", "OCEAN_GULFS_WINDOWS_QT")}
+                   if k not in ("SOURCE_DATE_EPOCH", "OCEAN_GULFS_WINDOWS_QT",
+                                "OCEAN_GULFS_SIGNATURES", "SOFTHSM2_CONF")
+                   and not k.startswith("OCEAN_GULFS_SIGN_")}
+            expected = ARGS.exe
+            if os.path.isdir(ARGS.signatures):
+                env["OCEAN_GULFS_SIGNATURES"] = ARGS.signatures
+            elif os.path.isdir(os.path.join(ARGS.test_signed, "signatures")):
+                # An unsigned build: the signing test's throwaway signature, attached.
+                env["OCEAN_GULFS_SIGNATURES"] = os.path.join(ARGS.test_signed, "signatures")
+                expected = os.path.join(ARGS.test_signed, "ocean-gulfs.exe")
             result = subprocess.run(command, shell=True, cwd=tree, env=env,
                                     capture_output=True, text=True)
             self.assertEqual(result.returncode, 0, result.stdout[-3000:] + result.stderr[-3000:])
             rebuilt = os.path.join(tree, "build", "windows", "ocean-gulfs.exe")
-            with open(rebuilt, "rb") as a, open(ARGS.exe, "rb") as b:
-                self.assertTrue(a.read() == b.read(), "the rebuilt exe differs from " + ARGS.exe)
+            with open(rebuilt, "rb") as a, open(expected, "rb") as b:
+                self.assertTrue(a.read() == b.read(), "the rebuilt exe differs from " + expected)
 
 
 def rebuild_command(sources_txt):
@@ -179,5 +189,9 @@ if __name__ == "__main__":
     for name in ("--exe", "--map", "--notices", "--evidence", "--source", "--sources",
                  "--version", "--qt", "--qt-version", "--root"):
         parser.add_argument(name, required=True)
+    parser.add_argument("--signatures", required=True,
+                        help="the build's detached signatures, if it is signed")
+    parser.add_argument("--test-signed", required=True,
+                        help="the signing test's signed exe and signatures")
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], "-v", *rest])
