@@ -353,8 +353,7 @@ class Installer(unittest.TestCase):
         self.key("Return")
         finish = self.page(proc, "setup-finish.png", "за да затворите Съветника")
         # The heading's three lines, its last one whole.
-        self.assertTrue(reads(finish, "Съветника за инсталиране на География - океани, големи заливи"),
-                        finish)
+        self.assertTrue(reads(finish, f"Съветника за инсталиране на {TITLE}"), finish)
         self.key("Return")
         self.assertEqual(proc.wait(timeout=60), 0)
         self.assertEqual([f for f in os.listdir(program_files) if f.startswith("ns")], [])

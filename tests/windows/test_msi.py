@@ -78,7 +78,7 @@ class Msi(unittest.TestCase):
         window = test_exe.Window(self.windows, "C:\\" + "\\".join(FOLDER + (FACTS["exe"],)))
         self.addCleanup(window.end)
         start = window.drawn("msi-start.png")
-        pacific = window.click_ocean("Тихи", "msi-pacific.png")
+        pacific = window.click_ocean(test_exe.OCEANS[3], "msi-pacific.png")
         self.assertIsNotNone(ImageChops.difference(
             test_exe.region(start, test_exe.REPORT_BOX),
             test_exe.region(pacific, test_exe.REPORT_BOX)).getbbox())
