@@ -6,8 +6,10 @@
 # The stack protector's runtime (libssp) is linked in with -static, as the C runtime is.
 if(MINGW)
     set(OCEAN_GULFS_HARDENING -fstack-protector-strong -D_FORTIFY_SOURCE=2)
-    foreach(target selection window ocean-gulfs uninstall)
-        target_compile_options(${target} PRIVATE ${OCEAN_GULFS_HARDENING})
+    # (C++ alone: windres takes the same targets' options.)
+    foreach(target selection window windows_resources ocean-gulfs uninstall)
+        target_compile_options(${target} PRIVATE
+            $<$<COMPILE_LANGUAGE:CXX>:${OCEAN_GULFS_HARDENING}>)
         get_target_property(type ${target} TYPE)
         if(type STREQUAL "EXECUTABLE")
             target_link_options(${target} PRIVATE -fstack-protector-strong)

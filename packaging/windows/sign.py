@@ -87,7 +87,7 @@ def run(*args, **kwargs):
 def certificate():
     """The signer's certificate (PEM), read as osslsigncode will use it."""
     if setting("PKCS12"):
-        out = run(OPENSSL, "pkcs12", "-in", setting("PKCS12"), "-nokeys", "-clcerts",
+        out = run(OPENSSL, "pkcs12", "-in", setting("PKCS12"), "-nokeys",
                   "-passin", "file:" + setting("PASSWORD_FILE"))
         if out.returncode != 0:
             raise Refused(f"{PREFIX}PASSWORD_FILE: the password doesn't open "
@@ -99,13 +99,16 @@ def certificate():
 
 def check_certificate(pem, name, now):
     """osslsigncode signs with any certificate: one Windows would refuse stops here."""
-    first = re.search(r"-----BEGIN CERTIFICATE-----.*?-----END CERTIFICATE-----", pem, re.S)
-    if not first:
-        raise Refused(f"{name}: no certificate in it")
-    out = run(OPENSSL, "x509", "-noout", "-startdate", "-enddate", "-subject",
-              "-ext", "extendedKeyUsage", input=first.group(0))
-    if out.returncode != 0:
-        raise Refused(f"{name}: its certificate can't be read: {out.stderr.strip()}")
+    # The signer's is the one that is no CA's (a key file's may come in any order).
+    for cert in re.findall(r"-----BEGIN CERTIFICATE-----.*?-----END CERTIFICATE-----", pem, re.S):
+        out = run(OPENSSL, "x509", "-noout", "-startdate", "-enddate", "-subject",
+                  "-ext", "extendedKeyUsage,basicConstraints", input=cert)
+        if out.returncode != 0:
+            raise Refused(f"{name}: its certificate can't be read: {out.stderr.strip()}")
+        if "CA:TRUE" not in out.stdout:
+            break
+    else:
+        raise Refused(f"{name}: no signer's certificate in it")
     dates = dict(re.findall(r"^(notBefore|notAfter)=(.*)$", out.stdout, re.M))
     subject = re.search(r"^subject=\s*(.*)$", out.stdout, re.M)
     subject = subject.group(1) if subject else "?"
@@ -114,7 +117,8 @@ def check_certificate(pem, name, now):
         return datetime.datetime.strptime(text.strip(), "%b %d %H:%M:%S %Y %Z").replace(
             tzinfo=datetime.timezone.utc)
     if now < when(dates["notBefore"]):
-        raise Refused(f"{name}: the certificate ({subject}) is valid only from {dates['notBefore']}")
+        raise Refused(f"{name}: the certificate ({subject}) is valid only from "
+                      f"{dates['notBefore']}")
     if now > when(dates["notAfter"]):
         raise Refused(f"{name}: the certificate ({subject}) expired on {dates['notAfter']}")
     if "Code Signing" not in out.stdout:

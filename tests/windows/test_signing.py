@@ -150,7 +150,8 @@ class Signing(unittest.TestCase):
             with self.subTest(name):
                 result = self.pki.verify(path)
                 self.assertEqual(result.returncode, 0, result.stdout[-1500:] + result.stderr)
-                for line in ("Signature verification: ok", "Timestamp Server Signature verification: ok",
+                for line in ("Signature verification: ok",
+                             "Timestamp Server Signature verification: ok",
                              "Message digest algorithm  : SHA256"):
                     self.assertIn(line, result.stdout)
                 summary = [line.strip() for line in result.stdout.splitlines()
@@ -223,7 +224,8 @@ class Signing(unittest.TestCase):
         cases = [
             ("wrong password", dict(self.pki.settings(), OCEAN_GULFS_SIGN_PASSWORD_FILE=wrong),
              "OCEAN_GULFS_SIGN_PASSWORD_FILE"),
-            ("wrong PIN", dict(token, OCEAN_GULFS_SIGN_PIN_FILE=wrong), "OCEAN_GULFS_SIGN_PIN_FILE"),
+            ("wrong PIN", dict(token, OCEAN_GULFS_SIGN_PIN_FILE=wrong),
+             "OCEAN_GULFS_SIGN_PIN_FILE"),
             ("no time-stamp server", self.pki.settings(url=dead), "OCEAN_GULFS_SIGN_TIMESTAMP_URL"),
             ("no time-stamp server, token", self.pki.settings(token=True, url=dead),
              "OCEAN_GULFS_SIGN_TIMESTAMP_URL"),
@@ -234,7 +236,8 @@ class Signing(unittest.TestCase):
              "OCEAN_GULFS_SIGN_PKCS11_MODULE"),
             ("no such key", dict(token, OCEAN_GULFS_SIGN_PKCS11_KEY=self.pki.key_uri.replace(
                 "object=signer", "object=nobody")), "OCEAN_GULFS_SIGN_PKCS11_KEY"),
-            ("missing key file", dict(self.pki.settings(), OCEAN_GULFS_SIGN_PKCS12="/nonexistent.p12"),
+            ("missing key file",
+             dict(self.pki.settings(), OCEAN_GULFS_SIGN_PKCS12="/nonexistent.p12"),
              "OCEAN_GULFS_SIGN_PKCS12"),
             ("no time-stamp URL", {k: v for k, v in self.pki.settings().items()
                                    if k != "OCEAN_GULFS_SIGN_TIMESTAMP_URL"},
@@ -262,7 +265,8 @@ class Signing(unittest.TestCase):
     def test_signed_setup_and_msi_install_under_wine(self):
         self.assertIsInstance(self.setup, str, getattr(self.setup, "stderr", ""))
         for script, case, extra in [
-                ("test_installer.py", "Installer.test_silent_install_start_and_synchronous_uninstall",
+                ("test_installer.py",
+                 "Installer.test_silent_install_start_and_synchronous_uninstall",
                  ["--setup", self.setup, "--zip", ARGS.zip, "--nsi", ARGS.nsi, "--msi", self.msi,
                   "--planted", ARGS.planted, "--planted-dll", ARGS.planted_dll]),
                 ("test_msi.py", "Msi.test_install_start_click_and_remove",
@@ -273,7 +277,8 @@ class Signing(unittest.TestCase):
                     [sys.executable, "-W", "ignore::ResourceWarning", os.path.join(here, script),
                      *extra, "--facts", ARGS.facts, "--shots", os.path.join(ARGS.keep, "shots"),
                      case], env=self.env, capture_output=True, text=True)
-                self.assertEqual(result.returncode, 0, result.stdout[-2000:] + result.stderr[-3000:])
+                self.assertEqual(result.returncode, 0,
+                                 result.stdout[-2000:] + result.stderr[-3000:])
 
 
 if __name__ == "__main__":
