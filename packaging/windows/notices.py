@@ -131,7 +131,7 @@ def write(args):
         f.write("\n".join(lines) + "\n")
     with open(args.evidence, "w", encoding="utf-8") as f:
         json.dump([{k: e[k] for k in ("key", "name", "version", "files", "linked", "licence_id",
-                                      "homepage", "origin")}
+                                      "homepage", "origin", "copyright")}
                    for e in entries],
                   f, indent=1, ensure_ascii=False)
 
@@ -149,6 +149,23 @@ def spdx_id(text):
     return re.sub(r"[^A-Za-z0-9.-]+", "-", text).strip("-")
 
 
+def purl_version(version):
+    return version.replace("%", "%25").replace("+", "%2B").replace(":", "%3A")
+
+
+def holder(copyright_text):
+    """The first holder a copyright line names, as the supplier of code that has no other
+    name for it ("Copyright (C) 1996-2020 The FreeType Project" gives The FreeType Project)."""
+    for line in copyright_text.splitlines():
+        line = re.sub(r"(?i)^\s*(copyright|\(c\)|©|portions|:|\s)+", "", line)
+        line = re.sub(r"^[\d\s,\-–]+", "", line)
+        line = re.sub(r"(?i)\s*(all rights reserved\.?|<[^>]*>|\([^)]*@[^)]*\)).*$", "", line)
+        line = line.strip(" .,;")
+        if len(line) > 2 and re.search(r"[A-Za-z]", line):
+            return line
+    return None
+
+
 def sbom(args):
     """An SPDX 2.3 document of the release: the program, Qt and each component the linker
     put in (the same entries as THIRD-PARTY.txt), and the release's files with checksums."""
@@ -163,11 +180,15 @@ def sbom(args):
     qt_ref = "SPDXRef-Package-Qt-Base"
     debian = "https://deb.debian.org/debian"
     qt_source = args.qt_package.split(":")[-1]
+    qt_download = f"{debian}/pool/main/q/qt6-base/qt6-base_{qt_source}.dsc"
+    qt_purl = f"pkg:deb/debian/qt6-base@{purl_version(args.qt_package)}?arch=source"
     packages = [{
         "SPDXID": program, "name": args.name, "versionInfo": args.version,
         "supplier": f"Organization: {args.supplier}", "downloadLocation": "NOASSERTION",
         "filesAnalyzed": False, "licenseConcluded": args.licence,
         "licenseDeclared": args.licence, "copyrightText": "NOASSERTION",
+        "externalRefs": [{"referenceCategory": "PACKAGE-MANAGER", "referenceType": "purl",
+                          "referenceLocator": f"pkg:generic/{args.name}@{purl_version(args.version)}"}],
         "primaryPackagePurpose": "APPLICATION",
     }, {
         "SPDXID": qt_ref, "name": "Qt Base", "versionInfo": args.qt_version,
@@ -213,6 +234,10 @@ def sbom(args):
                    "comment": "Linked from: " + ", ".join(entry["linked"])}
         if entry["version"]:
             package["versionInfo"] = entry["version"]
+        else:
+            # Code that has no release of its own, as Qt carries it: Qt's version.
+            package["versionInfo"] = args.qt_version
+            package["comment"] += f"; no version of its own: as in Qt {args.qt_version}"
         if entry["homepage"]:
             package["homepage"] = entry["homepage"]
         if entry["key"].startswith("debian:"):
@@ -227,6 +252,14 @@ def sbom(args):
         else:
             expression = entry["licence_id"]
             parent = qt_ref
+            # From Debian's qt6-base source, in the folder the attribution names.
+            folder = entry["key"].rsplit("#", 1)[0]
+            found = holder(entry.get("copyright", ""))
+            package["supplier"] = f"Organization: {found}" if found else "NOASSERTION"
+            package["downloadLocation"] = qt_download
+            package["externalRefs"] = [{
+                "referenceCategory": "PACKAGE-MANAGER", "referenceType": "purl",
+                "referenceLocator": f"{qt_purl}#{folder}" if folder and folder != "." else qt_purl}]
         package["licenseDeclared"] = licence_of(expression, entry)
         package["licenseConcluded"] = "NOASSERTION"
         packages.append(package)
@@ -247,6 +280,23 @@ def sbom(args):
                       "licenseConcluded": "NOASSERTION", "copyrightText": "NOASSERTION"})
         relationships.append({"spdxElementId": ref, "relationshipType": "GENERATED_FROM",
                               "relatedSpdxElement": program})
+        files[-1]["name"] = os.path.basename(path)
+    # What each release file holds: the exe the program (and with it what it links), the
+    # setup, the MSI and the zip the exe, the source archive the program's and Qt's source.
+    by_name = {f.pop("name"): f["SPDXID"] for f in files}
+    exe = by_name.get(f"{args.name}.exe")
+    for name, ref in by_name.items():
+        if ref == exe:
+            held = [program]
+        elif name.endswith((".tar.xz", ".tar.gz")):
+            held = [program, qt_ref]
+        elif exe:
+            held = [exe]
+        else:
+            held = [program]
+        for element in held:
+            relationships.append({"spdxElementId": ref, "relationshipType": "CONTAINS",
+                                  "relatedSpdxElement": element})
     name = f"{args.name}-{args.version}"
     # The same files give the same document, and other files another name.
     unique = uuid.uuid5(uuid.NAMESPACE_URL, name + " " + " ".join(digests))

@@ -34,6 +34,36 @@ def headings(notices):
     return sorted(line[4:] for line in top.splitlines() if line.startswith("  - "))
 
 
+def ntia_gaps(doc):
+    """What the NTIA minimum elements miss: each package's name, version, supplier, purl and
+    its place under a release file; the document's author and time."""
+    gaps = []
+    if not doc.get("creationInfo", {}).get("creators") or not doc["creationInfo"].get("created"):
+        gaps.append("the document names no author or time")
+    held = {}
+    for r in doc["relationships"]:
+        if r["relationshipType"] in ("CONTAINS", "STATIC_LINK"):
+            held.setdefault(r["spdxElementId"], set()).add(r["relatedSpdxElement"])
+    reached, todo = set(), [f["SPDXID"] for f in doc["files"]]
+    while todo:
+        for inner in held.get(todo.pop(), ()):
+            if inner not in reached:
+                reached.add(inner)
+                todo.append(inner)
+    for p in doc["packages"]:
+        name = p.get("name", p["SPDXID"])
+        if not p.get("versionInfo"):
+            gaps.append(f"{name}: no version")
+        if not re.match(r"^(Organization|Person): \S|^NOASSERTION$", p.get("supplier", "")):
+            gaps.append(f"{name}: no supplier")
+        if not any(r.get("referenceType") == "purl" and r["referenceLocator"].startswith("pkg:")
+                   for r in p.get("externalRefs", [])):
+            gaps.append(f"{name}: no purl")
+        if p["SPDXID"] not in reached:
+            gaps.append(f"{name}: in no release file")
+    return gaps
+
+
 class Sbom(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -80,9 +110,32 @@ class Sbom(unittest.TestCase):
         self.assertEqual(packages[0]["name"], "ocean-gulfs")
         self.assertEqual(packages[1]["name"], "Qt Base")
         self.assertRegex(packages[1]["versionInfo"], r"^6\.\d+\.\d+$")
-        components = sorted(p["name"] + (f" {p['versionInfo']}" if p.get("versionInfo") else "")
+        # (A part without a version of its own has Qt's here, and none in the notices.)
+        components = sorted(p["name"] + f" {p['versionInfo']}"
+                            if p["name"] + f" {p['versionInfo']}" in listed else p["name"]
                             for p in packages[2:])
         self.assertEqual(components, listed)
+
+    def test_every_package_has_the_ntia_minimum_elements(self):
+        self.assertEqual(ntia_gaps(self.doc), [])
+        unknown = [p["name"] for p in self.doc["packages"] if p["supplier"] == "NOASSERTION"]
+        print(f"\n{len(self.doc['packages'])} packages; supplier unknown: {unknown}",
+              file=sys.stderr)
+        # Each element missing from one package is found.
+        breaks = {"version": lambda p: p.pop("versionInfo"),
+                  "supplier": lambda p: p.pop("supplier"),
+                  "purl": lambda p: p.pop("externalRefs"),
+                  "relationship": None}
+        for element, change in breaks.items():
+            with self.subTest(element):
+                broken = copy.deepcopy(self.doc)
+                last = broken["packages"][-1]
+                if change:
+                    change(last)
+                else:
+                    broken["relationships"] = [r for r in broken["relationships"]
+                                               if r["relatedSpdxElement"] != last["SPDXID"]]
+                self.assertTrue(ntia_gaps(broken), element)
 
     def test_each_component_has_a_licence_an_origin_and_a_place(self):
         # SPDX's licence and exception ids, as Debian's license-expression knows them.
