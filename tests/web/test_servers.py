@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The site under a sub-path of Debian's nginx and Apache, each configured with exactly the
-README's configuration (read from it) and started as an ordinary process on 127.0.0.1 with
+configuration of docs/web.md (read from it) and started as an ordinary process on 127.0.0.1 with
 folders of its own: for each request the encoding the browser accepts, the right types and
 caching headers; in Chromium the lesson loads, answers a click, and a second visit takes the
 program from the browser's cache."""
@@ -22,7 +22,7 @@ from browsers import Chromium, end_process_group, wait_until  # noqa: E402
 from page import OCEAN_AT, WindowChecks, main  # noqa: E402
 
 SITE = SHOTS = VERSION = None
-README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+WEB_PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "web.md")
 FOLDER, PREFIX = "/srv/lessons/ocean", "/lessons/ocean/"
 JAVASCRIPT = ("text/javascript", "application/javascript")   # nginx's name, Debian's
 SERVED = {"": ("text/html",), "ocean-gulfs.wasm": ("application/wasm",),
@@ -30,16 +30,23 @@ SERVED = {"": ("text/html",), "ocean-gulfs.wasm": ("application/wasm",),
 SOURCE = {"": "index.html"}
 
 
-def readme_block(heading):
-    """The first indented code block after a README heading, as a school would copy it."""
-    with open(README, encoding="utf-8") as f:
+def page_block(heading):
+    """The first code block, indented or fenced, after a heading of the web-serving page, as a
+    school would copy it."""
+    with open(WEB_PAGE, encoding="utf-8") as f:
         lines = f.read().split("\n")
     at = lines.index(heading)
-    block = []
+    block, fence = [], None
     for line in lines[at + 1:]:
-        if line.startswith("#"):
+        if fence:
+            if line.startswith(fence):
+                break
+            block.append(line)
+        elif line.startswith(("```", "~~~")) and not block:
+            fence = line[:3]
+        elif line.startswith("#"):
             break
-        if line.startswith("    ") or (block and not line.strip()):
+        elif line.startswith("    ") or (block and not line.strip()):
             block.append(line[4:])
         elif block:
             break
@@ -70,7 +77,7 @@ class Server:
         for name in os.listdir(SITE):
             if os.path.isfile(os.path.join(SITE, name)):
                 shutil.copy(os.path.join(SITE, name), site)
-        snippet = readme_block(self.heading).replace(FOLDER, site)
+        snippet = page_block(self.heading).replace(FOLDER, site)
         for attempt in range(5):   # another process may take the free port first
             self.port = free_port()
             self.proc = self.start(snippet)
@@ -127,7 +134,7 @@ class Server:
 
 
 class Nginx(Server):
-    name, heading = "nginx", "#### nginx"
+    name, heading = "nginx", "### nginx"
 
     def start(self, snippet):
         d = self.folder
@@ -159,7 +166,7 @@ http {{
 
 
 class Apache(Server):
-    name, heading = "apache", "#### Apache"
+    name, heading = "apache", "### Apache"
 
     def start(self, snippet):
         d = self.folder
