@@ -13,7 +13,7 @@ if [ -n "$version" ] && [ "${version%%.*}" -lt 13 ]; then
     exec "${sudo[@]}" bash scripts/test-release.sh trixie -- env RUNS="${RUNS:-9}" bash bench/web/run.sh
 fi
 bash scripts/deps.sh web
-OCEAN_GULFS_WEB_QT=$(bash scripts/web-qt.sh | tail -1)
+OCEAN_GULFS_WEB_QT=$(bash scripts/static-qt.sh web | tail -1)
 export OCEAN_GULFS_WEB_QT
 cmake --preset web >/dev/null
 cmake --build --preset web >/dev/null
