@@ -2,7 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reportbox.h"
 
+#include "config.h"
+
 #include <QInputMethodEvent>
+#include <QMouseEvent>
+#include <QTextCursor>
 
 namespace {
 
@@ -48,6 +52,19 @@ void ReportBox::inputMethodEvent(QInputMethodEvent *event)
         return;
     }
     QPlainTextEdit::inputMethodEvent(event);
+}
+
+void ReportBox::mousePressEvent(QMouseEvent *event)
+{
+    // Qt starts a drag from a press on the selection; without the selection the press starts
+    // a new one, by mouse or by a finger alike. (Shift+press extends the selection: kept.)
+    if (!DragsText && event->button() == Qt::LeftButton &&
+        !(event->modifiers() & Qt::ShiftModifier) && textCursor().hasSelection()) {
+        QTextCursor cursor = textCursor();
+        cursor.clearSelection();
+        setTextCursor(cursor);
+    }
+    QPlainTextEdit::mousePressEvent(event);
 }
 
 QString ReportBox::formText() const

@@ -45,6 +45,8 @@ protected:
     // Read-only: no input method's text either. Qt's wasm platform hands typed letters to the
     // focused control as input-method text even when it takes none.
     void inputMethodEvent(QInputMethodEvent *event) override;
+    // Where text can't be dragged (config.h), a press on the selection starts a new one.
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     // Sets the shown document from the text, if it is behind and may be set now.

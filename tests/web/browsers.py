@@ -179,6 +179,29 @@ class Chromium(_Browser):
                       buttons={"left": 1, "right": 2}[button] if kind == "mousePressed" else 0,
                       clickCount=1)
 
+    def drag(self, points, touch=False):
+        """Presses at the first point, moves through the others and lets go at the last: with
+        the left mouse button, or with one finger."""
+        if touch:
+            self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+            for kind, (x, y) in [("touchStart", points[0])] + [
+                    ("touchMove", p) for p in points[1:]]:
+                self.send("Input.dispatchTouchEvent", type=kind, touchPoints=[{"x": x, "y": y}])
+                time.sleep(0.02)
+            self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            self.send("Emulation.setTouchEmulationEnabled", enabled=False)
+            return
+        x, y = points[0]
+        self.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+        self.send("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left",
+                  buttons=1, clickCount=1)
+        for x, y in points[1:]:
+            self.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y, button="left",
+                      buttons=1)
+            time.sleep(0.02)
+        self.send("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left",
+                  buttons=0, clickCount=1)
+
     def key(self, *keys, modifiers=0, commands=()):
         """Presses and releases each key: a DOM key name or one character. `commands` are the
         browser's editing commands the key stands for (Ctrl+C: copy), which a real keyboard
@@ -266,6 +289,19 @@ class Firefox(_Browser):
                         {"type": "pointerDown", "button": 0},
                         {"type": "pointerUp", "button": 0}]}])
 
+    def drag(self, points, touch=False):
+        """Presses at the first point, moves through the others and lets go at the last: with
+        the left mouse button, or with one finger."""
+        moves = [{"type": "pointerMove", "x": int(x), "y": int(y), "duration": 20}
+                 for x, y in points[1:]]
+        x, y = points[0]
+        self.send("input.performActions", context=self.context, actions=[{
+            "type": "pointer", "id": "finger" if touch else "mouse",
+            "parameters": {"pointerType": "touch" if touch else "mouse"},
+            "actions": [{"type": "pointerMove", "x": int(x), "y": int(y)},
+                        {"type": "pointerDown", "button": 0}, *moves,
+                        {"type": "pointerUp", "button": 0}]}])
+        self.send("input.releaseActions", context=self.context)
 
     # WebDriver's codes for the keys the tests press.
     KEYS = {"Tab": "\ue004", "ArrowUp": "\ue013", "ArrowDown": "\ue015", "Home": "\ue011",
