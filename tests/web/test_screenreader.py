@@ -147,8 +147,8 @@ class ChromiumFocusTest(unittest.TestCase, WindowChecks):
         letter = LAST_GULF[2][0].lower()
         b.key("Tab", "ArrowDown", "ArrowUp", " ", "Enter", "Tab", "End", "Home", letter, "Enter")
         b.key("Tab", "Delete", "Backspace", "Enter", "я", "a", " ", "Escape")
-        for letter in "azcyx":
-            b.key(letter, modifiers=2)                  # Ctrl+A, Ctrl+Z, Ctrl+C, ...
+        for control in "azcyx":
+            b.key(control, modifiers=2)                 # Ctrl+A, Ctrl+Z, Ctrl+C, ...
         b.key("Tab")
         b.pump(0.5)
         logged = [e for e in b.events if e.get("method") in (
