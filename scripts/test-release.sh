@@ -18,6 +18,8 @@
 # kept one (in roots/clean/RELEASE) that no run changes, as each sees it through an overlay
 # thrown away at the end (a package built there needs nothing that isn't in its Build-Depends).
 # One run uses a root at a time: a second one waits for the first (a lock).
+# The signing settings (OCEAN_GULFS_SIGN_*, OCEAN_GULFS_SIGNATURES, SOFTHSM2_CONF) reach the
+# command, the files they name bound read-only into the run's own /tmp, never copied.
 # Everything runs in a mount and PID namespace of its own: no mount made here reaches the
 # host whatever its propagation (systemd makes / shared), and no process started in the root
 # outlives the run. Needs root: debootstrap, unshare, mounts and chroot do.
