@@ -4,9 +4,13 @@
 # The release commands make release files from committed source only: a clone with each kind
 # of uncommitted change, and a copy outside git, are refused with a message before anything
 # is built or installed.
-# Usage: test_committed.sh SOURCE_DIR
+# Usage: test_committed.sh SOURCE_DIR (skips, 77, outside a git checkout)
 set -euo pipefail
 source_dir=$1
+if ! command -v git >/dev/null || [ "$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null)" != "$source_dir" ]; then
+    echo "skipped: $source_dir is not a git checkout (the test clones it)"
+    exit 77
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0

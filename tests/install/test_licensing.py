@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Every file of the checkout says its copyright and licence as REUSE reads them (`reuse lint`),
-and Debian's copyright file (data/copyright) gives each file the same licence.
+and Debian's copyright file (debian/copyright) gives each file the same licence.
 Usage: test_licensing.py SOURCE_DIR
 Skips (exit 77) where there is no git checkout to list the files, or no reuse that reads
 REUSE.toml (4.0 or later: Debian 13 has it, Debian 12's 1.1 doesn't)."""
@@ -68,7 +68,7 @@ class Licensing(unittest.TestCase):
         self.assertEqual(summary["files_with_copyright_info"], summary["files_total"])
 
     def test_debian_copyright_agrees(self):
-        with open(os.path.join(SOURCE, "data", "copyright"), encoding="utf-8") as f:
+        with open(os.path.join(SOURCE, "debian", "copyright"), encoding="utf-8") as f:
             paragraphs = dep5_paragraphs(f.read())
         texts = {fields["License"].splitlines()[0] for fields in paragraphs
                  if "Files" not in fields and "License" in fields}
@@ -80,7 +80,7 @@ class Licensing(unittest.TestCase):
             if reuse is None or debian is None or normalised(debian) != reuse:
                 disagree.append(f"{entry['path']}: REUSE {expressions}, Debian {debian}")
             for term in re.split(r"\s+or\s+", debian or "", flags=re.IGNORECASE):
-                self.assertIn(term, texts, f"data/copyright has no licence text for {term}")
+                self.assertIn(term, texts, f"debian/copyright has no licence text for {term}")
         self.assertEqual(disagree, [])
 
 

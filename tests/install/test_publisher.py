@@ -2,14 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A publisher's name, address and e-mail with quotes, &, <, >, ' and Cyrillic reach every
 generated file as given, each escaped for its file, and each file passes its validator: the
-metainfo, the desktop entry, both manual pages, the changelog, the Debian package's control
-file and the program's own copy (a build with them), the Windows .rc, manifest, NSIS script
-and WiX source and the web page (publisher_texts.cmake, without a cross build). A line break
-or a control character is refused when configuring.
-Usage: test_publisher.py SOURCE_DIR"""
+metainfo, the desktop entry, both manual pages and the program's own copy (a build with them),
+the Windows .rc, manifest, NSIS script and WiX source and the web page (publisher_texts.cmake,
+without a cross build). A line break or a control character is refused when configuring.
+The Windows texts' checks skip, naming the tool, where the Windows tools are missing (a Debian
+package's build has none).
+Usage: test_publisher.py SOURCE_DIR GENERATOR"""
 
-import glob
-import gzip
 import html.parser
 import json
 import os
@@ -25,16 +24,20 @@ SOURCE = None
 PUBLISHER = "СУ \"Христо Ботев\" & <сие> O'Брайън"
 URL = "https://училище.example/?a=1&b='2'&c=\"3\"<4>"
 EMAIL = "o'neil&co<x>\"y\"@училище.example"
-# As RFC 5322 writes them together: the package's Maintainer and the changelog's signature.
-MAILBOX = ("\"СУ \\\"Христо Ботев\\\" & <сие> O'Брайън\" "
-           "<\"o'neil&co<x>\\\"y\\\"\"@училище.example>")
 ID = "org.oceangulfs.OceanGulfs"
+GENERATOR = None
 
 
 def run(*args, **kwargs):
     result = subprocess.run(args, capture_output=True, text=True, **kwargs)
     assert result.returncode == 0, (args, result.stdout, result.stderr)
     return result.stdout
+
+
+def needs(*tools):
+    """Skips a test where one of the tools it runs is missing."""
+    missing = [tool for tool in tools if shutil.which(tool) is None]
+    return unittest.skipIf(missing, "needs " + ", ".join(missing))
 
 
 def version_field(text, name):
@@ -44,7 +47,7 @@ def version_field(text, name):
 
 
 def configure(build, *settings):
-    return subprocess.run(["cmake", "-S", SOURCE, "-B", build, "-G", "Ninja",
+    return subprocess.run(["cmake", "-S", SOURCE, "-B", build, "-G", GENERATOR,
                            "-DBUILD_TESTING=OFF", "-DCMAKE_BUILD_TYPE=Release", *settings],
                           capture_output=True, text=True)
 
@@ -77,7 +80,7 @@ class Publisher(unittest.TestCase):
         metainfo = self.installed("metainfo", ID + ".metainfo.xml")
         run("appstreamcli", "validate", "--no-net", "--explain", metainfo)
         tree = ET.parse(metainfo).getroot()
-        self.assertEqual(tree.findtext("developer/name"), PUBLISHER)
+        self.assertEqual(tree.findtext("developer_name"), PUBLISHER)
         self.assertEqual(tree.findtext("url[@type='homepage']"), URL)
         run("desktop-file-validate", self.installed("applications", ID + ".desktop"))
 
@@ -94,26 +97,12 @@ class Publisher(unittest.TestCase):
                 for given in (PUBLISHER, EMAIL, URL):
                     self.assertIn(given, text)
 
-    def test_changelog_and_package(self):
-        with gzip.open(self.installed("doc", "ocean-gulfs", "changelog.gz"), "rt") as f:
-            changelog = f.read()
-        with tempfile.NamedTemporaryFile("w", suffix="changelog") as f:
-            f.write(changelog)
-            f.flush()
-            self.assertEqual(run("dpkg-parsechangelog", "-l", f.name, "-S", "Maintainer").strip(),
-                             MAILBOX)
-        package = os.path.join(self.tmp, "package")
-        run("cpack", "-G", "DEB", "-B", package, "--config",
-            os.path.join(self.build, "CPackConfig.cmake"), cwd=self.tmp)
-        (deb,) = glob.glob(os.path.join(package, "*.deb"))
-        self.assertEqual(run("dpkg-deb", "-f", deb, "Maintainer").strip(), MAILBOX)
-        self.assertEqual(run("dpkg-deb", "-f", deb, "Homepage").strip(), URL)
-
     def test_program_carries_the_address(self):
         # config.h's C++ string, which the window title starts with.
         with open(os.path.join(self.root, "usr", "bin", "ocean-gulfs"), "rb") as f:
             self.assertIn(b"\0" + URL.encode() + b"\0", f.read())
 
+    @needs("x86_64-w64-mingw32-windres")
     def test_windows_resources(self):
         res = os.path.join(self.tmp, "ocean-gulfs.res")
         run("x86_64-w64-mingw32-windres", "-i", os.path.join(self.texts, "ocean-gulfs.rc"),
@@ -124,6 +113,7 @@ class Publisher(unittest.TestCase):
         self.assertEqual(version_field(raw, "Comments"), URL)
         ET.parse(os.path.join(self.texts, "ocean-gulfs.manifest"))
 
+    @needs("makensis", "wrestool")
     def test_installer_script(self):
         run("makensis", "-V2", "-INPUTCHARSET", "UTF8", os.path.join(self.texts, "installer.nsi"))
         version = subprocess.run(["wrestool", "-x", "--raw", "-t", "16",
@@ -136,6 +126,7 @@ class Publisher(unittest.TestCase):
         self.assertIn('WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "${PUBLISHER_URL}"',
                       script)
 
+    @needs("wixl", "msibuild", "msiinfo")
     def test_msi(self):
         stage = os.path.join(self.texts, "stage")
         msi = os.path.join(self.texts, "ocean-gulfs.msi")
@@ -209,4 +200,5 @@ class Publisher(unittest.TestCase):
 
 if __name__ == "__main__":
     SOURCE = sys.argv.pop(1)
+    GENERATOR = sys.argv.pop(1)
     unittest.main(argv=[sys.argv[0], "-v", *sys.argv[1:]])

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 ocean-gulfs developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian source package and the .deb from the last commit as Debian's builders do:
+# the commit's `git archive` (without debian/) as the orig tarball, debian/ beside it, and
+# dpkg-buildpackage as an ordinary user (as root: nobody), with the tests that need only the
+# Build-Depends. Installs the Build-Depends first (apt-get build-dep, with sudo when not root).
+# Writes build/deb/: the .dsc, the tarballs, the .debs, .buildinfo and .changes, and the log.
+#   scripts/deb.sh [nocheck]    (nocheck: without the tests, or their Build-Depends)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+here=$(pwd)
+nocheck=
+case "${1:-}" in
+"") ;;
+nocheck) nocheck=yes ;;
+*) echo "usage: $0 [nocheck]" >&2; exit 2 ;;
+esac
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" != "$here" ]; then
+    echo "$0: a release is made from a git checkout" >&2
+    exit 1
+fi
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+    echo "$0: refusing to make release files from a tree with uncommitted changes" >&2
+    exit 1
+fi
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+profiles=()
+[ -z "$nocheck" ] || profiles=(-P nocheck)
+if ! dpkg-checkbuilddeps "${profiles[@]}" 2>/dev/null; then
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        dpkg-dev
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q \
+        --no-install-recommends "${profiles[@]}" "$here"
+fi
+
+version=$(dpkg-parsechangelog -S Version)
+upstream=${version%-*}
+out=$here/build/deb
+rm -rf "$out"
+mkdir -p "$out"
+# (A folder of its own, which nobody can reach wherever the checkout is.)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+git archive --format=tar.gz --prefix="ocean-gulfs-$upstream/" \
+    -o "$work/ocean-gulfs_$upstream.orig.tar.gz" HEAD ':(exclude)debian'
+git archive --format=tar HEAD debian | tar -C "$work" -xf -
+as=()
+if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$work"
+    chown -R nobody:nogroup "$work"
+    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+options="parallel=$(nproc)${nocheck:+ nocheck}"
+echo "=== dpkg-buildpackage $version (DEB_BUILD_OPTIONS=$options)"
+status=0
+"${as[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$work" LC_ALL=C.UTF-8 \
+    DEB_BUILD_OPTIONS="$options" ${nocheck:+DEB_BUILD_PROFILES=nocheck} \
+    bash -c 'umask 022 && cd "$1" && tar -xzf "ocean-gulfs_$2.orig.tar.gz" &&
+             cp -r debian "ocean-gulfs-$2/" && cd "ocean-gulfs-$2" && dpkg-buildpackage -us -uc' \
+    build "$work" "$upstream" >"$out/build.log" 2>&1 || status=$?
+if [ $status -ne 0 ]; then
+    tail -60 "$out/build.log"
+    echo "$0: dpkg-buildpackage failed (the whole log: build/deb/build.log)" >&2
+    exit $status
+fi
+mv "$work"/*.dsc "$work"/*.tar.* "$work"/*.deb "$work"/*.buildinfo "$work"/*.changes "$out/"
+# Under sudo the checkout is someone else's: the files are theirs too.
+[ "$(id -u)" -ne 0 ] || chown -R --reference="$here" "$out"
+grep -E '^(100% tests passed|[0-9]+% tests passed)' "$out/build.log" || true
+ls "$out"
