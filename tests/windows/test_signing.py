@@ -117,6 +117,7 @@ class Signing(unittest.TestCase):
         result = subprocess.run(["makensis", "-V2", "-INPUTCHARSET", "UTF8", nsi],
                                 cwd=os.path.dirname(ARGS.nsi), capture_output=True, text=True,
                                 env=dict(env, OCEAN_GULFS_SIGNATURES_OUT=sigs))
+        print(result.stdout[-1500:] + result.stderr[-1500:], file=sys.stderr)
         if result.returncode == 0:
             result = sign(setup, os.path.basename(ARGS.setup), env, sigs)
         return setup if result.returncode == 0 else result
@@ -150,10 +151,10 @@ class Signing(unittest.TestCase):
             with self.subTest(name):
                 result = self.pki.verify(path)
                 self.assertEqual(result.returncode, 0, result.stdout[-1500:] + result.stderr)
-                for line in ("Signature verification: ok",
-                             "Timestamp Server Signature verification: ok",
-                             "Message digest algorithm  : SHA256"):
-                    self.assertIn(line, result.stdout)
+                for line in (r"Signature verification: ok",
+                             r"Timestamp Server Signature verification: ok",
+                             r"Message digest algorithm\s+: SHA256"):
+                    self.assertRegex(result.stdout, line)
                 summary = [line.strip() for line in result.stdout.splitlines()
                            if re.match(r"\s*(Signer #0|Subject|Timestamp time|Signature "
                                        r"verification|Timestamp Server Signature)", line)]
@@ -253,13 +254,13 @@ class Signing(unittest.TestCase):
                 self.assertIn(named, result.stderr)
                 self.assertFalse(os.path.exists(path), "the unsigned file was left behind")
                 self.assertFalse(os.path.exists(os.path.join(out, "uninstall.exe.p7s")))
-        # In makensis, the uninstaller's failing signature leaves no setup.exe.
+        # In makensis, the uninstaller's failing signature stops it: no setup.exe.
         folder = os.path.join(self.tmp.name, "failing-setup")
         shutil.copytree(self.unsigned, folder)
         bad = dict(self.env, **dict(self.pki.settings(), OCEAN_GULFS_SIGN_PASSWORD_FILE=wrong))
         result = self.make_setup(folder, bad, os.path.join(folder, "signatures"))
         self.assertNotIsInstance(result, str)
-        self.assertIn("OCEAN_GULFS_SIGN_PASSWORD_FILE", result.stdout + result.stderr)
+        self.assertIn("remove.exe: OCEAN_GULFS_SIGN_PASSWORD_FILE", result.stdout + result.stderr)
         self.assertFalse(os.path.exists(os.path.join(folder, os.path.basename(ARGS.setup))))
 
     def test_signed_setup_and_msi_install_under_wine(self):
