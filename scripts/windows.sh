@@ -34,9 +34,13 @@ fi
 refuse_uncommitted "$what" "exe dev${rebuild:+ all}"
 release_elsewhere build/windows "$what" scripts/windows.sh "$what"
 bash scripts/deps.sh windows
-# Release files carry the commit's date, not the build's (outside git, the zip's fixed one).
+# Release files carry the commit's date, not the build's (outside git, the zip's fixed one;
+# a rebuild with a release's signatures, the date they were made with).
 if in_git && epoch=$(git log -1 --format=%ct 2>/dev/null); then
     export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch}
+elif [ -n "${OCEAN_GULFS_SIGNATURES:-}" ] && [ -f "$OCEAN_GULFS_SIGNATURES/SOURCE_DATE_EPOCH" ]; then
+    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(cat "$OCEAN_GULFS_SIGNATURES/SOURCE_DATE_EPOCH")}
+    export SOURCE_DATE_EPOCH
 fi
 OCEAN_GULFS_WINDOWS_QT=$(bash scripts/static-qt.sh windows | tail -1)
 export OCEAN_GULFS_WINDOWS_QT
@@ -67,7 +71,7 @@ if [ -n "$rebuild" ]; then
     ctest --preset windows -E '^(source|sbom)$'
     echo "=== windows: the release's files again, its signatures attached"
     sums=$(realpath "$OCEAN_GULFS_SIGNATURES")/SHA256SUMS
-    cp "$sums" "$signatures/"
+    cp "$sums" "$OCEAN_GULFS_SIGNATURES/SOURCE_DATE_EPOCH" "$signatures/"
     (cd build/windows && sha256sum -c "$sums")
     exit 0
 fi
@@ -89,6 +93,7 @@ write_sbom build/windows "$OCEAN_GULFS_WINDOWS_QT" build/windows/ocean-gulfs-"$v
 # What a rebuild with the signatures attached must give again.
 if [ -d "$signatures" ]; then
     (cd build/windows && sha256sum "${signed[@]}") > "$signatures/SHA256SUMS"
+    echo "${SOURCE_DATE_EPOCH:-946684800}" > "$signatures/SOURCE_DATE_EPOCH"
 fi
 
 ctest --preset windows

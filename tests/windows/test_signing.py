@@ -41,6 +41,8 @@ def unsigned_copy(source, target):
     if subprocess.run(["osslsigncode", "extract-signature", "-in", source, "-out", target + ".sig"],
                       capture_output=True).returncode == 0:
         os.remove(target + ".sig")
+        if os.path.exists(target):
+            os.remove(target)   # osslsigncode writes no file that is there
         subprocess.run(["osslsigncode", "remove-signature", "-in", source, "-out", target],
                        check=True, capture_output=True)
     else:
