@@ -6,15 +6,23 @@
 # dpkg-buildpackage as an ordinary user (as root: nobody), with the tests that need only the
 # Build-Depends. Installs the Build-Depends first (apt-get build-dep, with sudo when not root).
 # Writes build/deb/: the .dsc, the tarballs, the .debs, .buildinfo and .changes, and the log.
-#   scripts/deb.sh [nocheck]    (nocheck: without the tests, or their Build-Depends)
+#   scripts/deb.sh [nocheck|test]
+# nocheck builds without the tests, or their Build-Depends. test then tests the package on
+# this machine, which it installs the package and the tests' tools on (meant for a throwaway
+# root: scripts/test-release.sh RELEASE --clean -- bash scripts/deb.sh test): autopkgtest
+# (the desktop tests against the installed program), and the tests the package build leaves
+# out or skips (the package test with lintian, the licensing, committed and publisher tests),
+# and the package installed and upgraded from a signed apt repository (tests/install).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here=$(pwd)
 nocheck=
+test=
 case "${1:-}" in
 "") ;;
 nocheck) nocheck=yes ;;
-*) echo "usage: $0 [nocheck]" >&2; exit 2 ;;
+test) test=yes ;;
+*) echo "usage: $0 [nocheck|test]" >&2; exit 2 ;;
 esac
 if [ "$(git rev-parse --show-toplevel 2>/dev/null)" != "$here" ]; then
     echo "$0: a release is made from a git checkout" >&2
@@ -57,6 +65,7 @@ fi
 options="parallel=$(nproc)${nocheck:+ nocheck}"
 echo "=== dpkg-buildpackage $version (DEB_BUILD_OPTIONS=$options)"
 status=0
+started=$(date +%s)
 "${as[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$work" LC_ALL=C.UTF-8 \
     DEB_BUILD_OPTIONS="$options" ${nocheck:+DEB_BUILD_PROFILES=nocheck} \
     bash -c 'umask 022 && cd "$1" && tar -xzf "ocean-gulfs_$2.orig.tar.gz" &&
@@ -70,5 +79,21 @@ fi
 mv "$work"/*.dsc "$work"/*.tar.* "$work"/*.deb "$work"/*.buildinfo "$work"/*.changes "$out/"
 # Under sudo the checkout is someone else's: the files are theirs too.
 [ "$(id -u)" -ne 0 ] || chown -R --reference="$here" "$out"
-grep -E '^(100% tests passed|[0-9]+% tests passed)' "$out/build.log" || true
+echo "=== built in $(($(date +%s) - started)) s: $(grep -E '[0-9]+% tests passed' "$out/build.log" || echo 'no tests')"
 ls "$out"
+[ -n "$test" ] || exit 0
+
+echo "=== autopkgtest"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    autopkgtest
+status=0
+"${sudo[@]}" autopkgtest --output-dir "$out/autopkgtest" "$out"/ocean-gulfs_*.deb "$here" \
+    -- null || status=$?
+# (2: some test skipped, which none may be.)
+[ $status -eq 0 ] || { echo "$0: autopkgtest failed ($status)" >&2; exit 1; }
+echo "=== the tests the package build leaves out"
+bash scripts/deps.sh test
+cmake --preset ci >/dev/null
+ctest --preset ci --verbose -R '^(package|licensing|committed|publisher)$'
+echo "=== the package from a school's apt repository"
+bash tests/install/test_apt_repo.sh "$here" "$out"/ocean-gulfs_*.deb

@@ -14,8 +14,9 @@ build=("${qt[@]}" g++ qt6-qpa-plugins libgl-dev libfontconfig-dev)
 test=(xvfb xdotool xclip imagemagick python3 python3-pyatspi python3-xlib python3-pil
       at-spi2-core dbus
       desktop-file-utils appstream dpkg-dev file lintian qt6-base-private-dev reuse
-      # the package test: dpkg-buildpackage with debhelper, and hardening-check
-      debhelper devscripts
+      # the package test: dpkg-buildpackage with debhelper, and hardening-check; the apt
+      # repository's test: apt-ftparchive and gpg
+      debhelper devscripts apt-utils gnupg
       # the publisher test's validators of the Windows texts (windres preprocesses with the
       # cross C compiler; the MSI's times are set with olefile)
       binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-posix nsis wixl msitools icoutils

@@ -98,11 +98,15 @@ program=$work/unpacked/usr/bin/ocean-gulfs
 # finds them. Fortify it finds only where the compiler knew a buffer's size, and the program's
 # own code has no such call (its memcpy and memmove come inlined from Qt's and the C++
 # library's containers): that every compile had _FORTIFY_SOURCE is read from the build's log.
-# Control-flow protection is not among Debian 12's flags.
 echo "--- hardening-check"
-hardening-check --verbose "$program" | sed "s|$work/||" || true
-check "hardening-check: PIE, stack protector, RELRO, BIND_NOW" \
-    hardening-check --quiet --nofortify --nocfprotection "$program"
+# Control-flow and branch protection (Debian 13's checks) are not among Debian 12's flags, so
+# the four are read from hardening-check's lines rather than from its exit status.
+hardening=$(hardening-check --verbose "$program" || true)
+sed "s|$work/||" <<<"$hardening"
+for feature in "Position Independent Executable" "Stack protected" "Read-only relocations" \
+    "Immediate binding"; do
+    check "hardening-check: $feature" grep -q "^ $feature: yes" <<<"$hardening"
+done
 compiles=$(grep -E '/usr/bin/c\+\+ .* -c [^ ]*/src/[^ ]*\.cpp$' "$first.log" || true)
 unfortified=$(grep -vE -- '-D_FORTIFY_SOURCE=[23]' <<<"$compiles" || true)
 check "every compile of the program's sources fortified ($(wc -l <<<"$compiles") of them)" \
