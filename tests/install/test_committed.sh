@@ -38,14 +38,14 @@ for change in "${changes[@]}"; do
     rm -rf "$clone"
     git clone -q "$source_dir" "$clone"
     (cd "$clone" && eval "${change#*|}")
-    for script in scripts/windows.sh scripts/web.sh; do
+    for script in scripts/windows.sh scripts/web.sh scripts/deb.sh; do
         check "$name" "$clone" "$script" "refusing to make release files from a tree with uncommitted changes"
     done
 done
 copy=$work/copy
 mkdir "$copy"
 git -C "$source_dir" archive HEAD | tar -C "$copy" -xf -
-for script in scripts/windows.sh scripts/web.sh; do
+for script in scripts/windows.sh scripts/web.sh scripts/deb.sh; do
     check "outside git" "$copy" "$script" "a release is made from a git checkout"
 done
 exit $failed
