@@ -38,7 +38,7 @@ bash scripts/deps.sh windows
 # a rebuild with a release's signatures, the date they were made with).
 if in_git && epoch=$(git log -1 --format=%ct 2>/dev/null); then
     export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch}
-elif [ -n "${OCEAN_GULFS_SIGNATURES:-}" ] && [ -f "$OCEAN_GULFS_SIGNATURES/SOURCE_DATE_EPOCH" ]; then
+elif [ -f "${OCEAN_GULFS_SIGNATURES:-/nonexistent}/SOURCE_DATE_EPOCH" ]; then
     SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(cat "$OCEAN_GULFS_SIGNATURES/SOURCE_DATE_EPOCH")}
     export SOURCE_DATE_EPOCH
 fi
@@ -98,4 +98,5 @@ fi
 
 ctest --preset windows
 ls -ld build/windows/ocean-gulfs.exe build/windows/ocean-gulfs-"$version"*
-(cd build/windows && sha256sum ocean-gulfs.exe ocean-gulfs-"$version"*)
+(cd build/windows &&
+    sha256sum "${signed[@]}" "${source#build/windows/}" ocean-gulfs-"$version".spdx.json)
