@@ -6,6 +6,7 @@
 #include "formaccessible.h"
 #include "highlightdelegate.h"
 #include "startup.h"
+#include "touchscroll.h"
 #include "ui_mainform.h"
 
 #include <QAbstractButton>
@@ -54,6 +55,9 @@ MainForm::MainForm(ProgramFont programFont, QWidget *parent)
     m_ui->List1_0->setAccessibleName(m_ui->Label1_1->text());
     // The chosen gulf stays plainly marked while the keyboard is on the oceans.
     m_ui->List1_0->setItemDelegate(new HighlightDelegate(m_ui->List1_0));
+    // A finger scrolls the list and the report; only a tap chooses.
+    TouchScroll::enable(m_ui->List1_0);
+    TouchScroll::enable(m_ui->Text1_0);
 
     // The button ids are the ocean numbers.
     m_ui->Option1->setId(m_ui->Option1_0, 0);
@@ -145,6 +149,8 @@ int MainForm::selectedRow() const
 
 void MainForm::selectRow(int row)
 {
+    // The chosen gulf is scrolled to, and stays in view.
+    TouchScroll::stop(m_ui->List1_0);
     m_ui->List1_0->setCurrentRow(row);
     m_ui->List1_0->scrollToItem(m_ui->List1_0->item(row));
 }

@@ -3,6 +3,7 @@
 #include "reportbox.h"
 
 #include "config.h"
+#include "touchscroll.h"
 
 #include <QInputMethodEvent>
 #include <QMouseEvent>
@@ -42,6 +43,8 @@ void ReportBox::refresh()
     if (!m_stale || m_holds > 0 || !isVisible())
         return;
     m_stale = false;
+    // A new report starts at its top, even while a swipe of the old one is still moving.
+    TouchScroll::stop(this);
     setPlainText(withLineFeeds(m_text));
 }
 

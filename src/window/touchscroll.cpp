@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 ocean-gulfs developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "touchscroll.h"
+
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScroller>
+#include <QStyleHints>
+#include <QTouchEvent>
+#include <QWidget>
+
+void TouchScroll::enable(QAbstractScrollArea *area)
+{
+    QWidget *viewport = area->viewport();
+    viewport->setAttribute(Qt::WA_AcceptTouchEvents);
+    viewport->installEventFilter(new TouchScroll(viewport));
+}
+
+void TouchScroll::stop(QAbstractScrollArea *area)
+{
+    if (QScroller::hasScroller(area->viewport()))
+        QScroller::scroller(area->viewport())->stop();
+}
+
+bool TouchScroll::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto type = event->type();
+    if (type != QEvent::TouchBegin && type != QEvent::TouchUpdate && type != QEvent::TouchEnd &&
+        type != QEvent::TouchCancel)
+        return false;
+    auto *touch = static_cast<QTouchEvent *>(event);
+    auto *viewport = static_cast<QWidget *>(watched);
+    QScroller *scroller = QScroller::scroller(viewport);
+    // One finger scrolls; more are left alone.
+    if (touch->points().size() != 1) {
+        if (m_swiping)
+            scroller->stop();
+        m_swiping = false;
+        return false;
+    }
+    const QPointF at = touch->points().first().position();
+    const auto time = qint64(touch->timestamp());
+    event->accept();
+    switch (type) {
+    case QEvent::TouchBegin:
+        m_pressed = at;
+        m_swiping = false;
+        // A finger on a moving list stops it, as on a phone.
+        scroller->stop();
+        break;
+    case QEvent::TouchUpdate:
+        if (!m_swiping && (at - m_pressed).manhattanLength() >=
+                              QGuiApplication::styleHints()->startDragDistance()) {
+            m_swiping = true;
+            scroller->handleInput(QScroller::InputPress, m_pressed, time);
+        }
+        if (m_swiping)
+            scroller->handleInput(QScroller::InputMove, at, time);
+        break;
+    case QEvent::TouchEnd:
+        if (m_swiping) {
+            scroller->handleInput(QScroller::InputRelease, at, time);
+        } else {
+            // A tap: the click the box knows, where the finger was.
+            const QPointF global = viewport->mapToGlobal(at);
+            QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &release);
+        }
+        m_swiping = false;
+        break;
+    default: // TouchCancel
+        if (m_swiping)
+            scroller->stop();
+        m_swiping = false;
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 ocean-gulfs developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+
+class QAbstractScrollArea;
+
+// A finger on a list or a text box: a swipe scrolls it, with the platform's kinetic
+// scrolling, and a tap is a click. Left to Qt, a touch the box doesn't take becomes a mouse
+// drag, which chose gulfs and selected text as the finger went.
+class TouchScroll : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Installs itself on the area's viewport, whose child it becomes.
+    static void enable(QAbstractScrollArea *area);
+    // Ends a swipe's kinetic scrolling, where the program puts the area somewhere itself.
+    static void stop(QAbstractScrollArea *area);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+
+    QPointF m_pressed;
+    bool m_swiping = false;
+};

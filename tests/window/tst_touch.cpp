@@ -1,0 +1,135 @@
+// SPDX-FileCopyrightText: 2026 ocean-gulfs developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A finger on the real form, through Qt's touch test device: a swipe over the gulf list or
+// the report box scrolls it and chooses nothing, a tap on a gulf chooses it. (Left to Qt, a
+// touch becomes a mouse drag: a swipe chose gulfs, and selected the report's text.)
+#include "expected.h"
+#include "reportbox.h"
+#include "shownform.h"
+
+#include <QAbstractScrollArea>
+#include <QListWidget>
+#include <QPointingDevice>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QScroller>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestTouch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void swipeScrollsAndChoosesNothing_data();
+    void swipeScrollsAndChoosesNothing();
+    void tapChoosesTheGulfUnderTheFinger();
+
+private:
+    QListWidget *gulfList() const { return m_form->findChild<QListWidget *>("List1_0"); }
+    ReportBox *reportBox() const { return m_form->findChild<ReportBox *>("Text1_0"); }
+    QAbstractScrollArea *area(const QString &name) const
+    {
+        return m_form->findChild<QAbstractScrollArea *>(name);
+    }
+    void swipe(QWidget *viewport, QPoint from, QPoint to);
+    // Waits until the area's kinetic scrolling has come to rest.
+    void waitForRest(QAbstractScrollArea *area);
+
+    QPointingDevice *m_finger = QTest::createTouchDevice();
+    std::unique_ptr<MainForm> m_form;
+};
+
+void TestTouch::init()
+{
+    m_form = showForm();
+    QVERIFY(m_form);
+}
+
+void TestTouch::cleanup()
+{
+    m_form.reset();
+}
+
+void TestTouch::swipe(QWidget *viewport, QPoint from, QPoint to)
+{
+    QTest::touchEvent(viewport, m_finger).press(0, from, viewport);
+    constexpr int steps = 12;
+    for (int k = 1; k <= steps; ++k) {
+        QTest::qWait(10);
+        QTest::touchEvent(viewport, m_finger).move(0, from + (to - from) * k / steps, viewport);
+    }
+    QTest::touchEvent(viewport, m_finger).release(0, to, viewport);
+}
+
+void TestTouch::waitForRest(QAbstractScrollArea *area)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(QScroller::scroller(area->viewport())->state(), QScroller::Inactive,
+                              10000);
+}
+
+void TestTouch::swipeScrollsAndChoosesNothing_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<int>("ocean");
+    QTest::addColumn<bool>("up");
+    // After an ocean's click, so that there is a report to scroll and a chosen gulf to keep:
+    // the first ocean leaves the list at its top, the last at its bottom.
+    QTest::newRow("gulf list, upwards") << u"List1_0"_s << 0 << true;
+    QTest::newRow("gulf list, downwards") << u"List1_0"_s << 3 << false;
+    QTest::newRow("report box, upwards") << u"Text1_0"_s << 0 << true;
+}
+
+void TestTouch::swipeScrollsAndChoosesNothing()
+{
+    QFETCH(QString, area);
+    QFETCH(int, ocean);
+    QFETCH(bool, up);
+    auto *button = m_form->findChild<QRadioButton *>(QStringLiteral("Option1_%1").arg(ocean));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(reportBox()->text(), expected::reports.at(ocean));
+    QAbstractScrollArea *swiped = this->area(area);
+    QScrollBar *bar = swiped->verticalScrollBar();
+    if (area == u"List1_0"_s)
+        bar->setValue(up ? bar->minimum() : bar->maximum());
+    const int before = bar->value();
+    const int row = gulfList()->currentRow();
+
+    QWidget *viewport = swiped->viewport();
+    const QRect inside = viewport->rect().adjusted(10, 10, -10, -10);
+    const QPoint low(inside.center().x(), inside.bottom()), high(inside.center().x(), inside.top());
+    swipe(viewport, up ? low : high, up ? high : low);
+    waitForRest(swiped);
+
+    QCOMPARE(gulfList()->currentRow(), row);
+    QCOMPARE(gulfList()->selectedItems().size(), 1);
+    QVERIFY(button->isChecked());
+    QCOMPARE(reportBox()->text(), expected::reports.at(ocean));
+    QVERIFY(!reportBox()->textCursor().hasSelection());
+    // A finger moving up moves the content up, as on a phone.
+    if (up)
+        QVERIFY2(bar->value() > before, qPrintable(QString::number(bar->value())));
+    else
+        QVERIFY2(bar->value() < before, qPrintable(QString::number(bar->value())));
+}
+
+void TestTouch::tapChoosesTheGulfUnderTheFinger()
+{
+    QListWidget *list = gulfList();
+    for (const int row : {1, 4}) {
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::touchEvent(list->viewport(), m_finger).press(0, at, list->viewport());
+        QTest::touchEvent(list->viewport(), m_finger).release(0, at, list->viewport());
+        QTRY_COMPARE(list->currentRow(), row);
+        const int ocean = expected::oceanOf(row);
+        QVERIFY(m_form->findChild<QRadioButton *>(QStringLiteral("Option1_%1").arg(ocean))
+                    ->isChecked());
+        QCOMPARE(reportBox()->text(), expected::reports.at(ocean));
+    }
+}
+
+QTEST_MAIN(TestTouch)
+#include "tst_touch.moc"
