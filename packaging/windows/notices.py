@@ -153,16 +153,28 @@ def purl_version(version):
     return version.replace("%", "%25").replace("+", "%2B").replace(":", "%3A")
 
 
-def holder(copyright_text):
-    """The first holder a copyright line names, as the supplier of code that has no other
-    name for it ("Copyright (C) 1996-2020 The FreeType Project" gives The FreeType Project)."""
+# Where the first copyright line doesn't name the one that publishes the code.
+SUPPLIERS = {"Freetype 2": "Organization: The FreeType Project"}
+ORGANIZATION = re.compile(r"(?i)\b(inc|corporation|foundation|project|university|group|"
+                          r"consortium|trust|authors|company|labs|ltd|developers|systems)\b")
+
+
+def supplier(name, copyright_text):
+    """Who supplies code that has no other name for it: the first holder its copyright lines
+    name ("Copyright (C) 1995-2024 Jean-loup Gailly and Mark Adler"), as an organisation or
+    a person; None when they name none."""
+    if name in SUPPLIERS:
+        return SUPPLIERS[name]
     for line in copyright_text.splitlines():
         line = re.sub(r"(?i)^\s*(copyright|\(c\)|©|portions|:|\s)+", "", line)
         line = re.sub(r"^[\d\s,\-–]+", "", line)
-        line = re.sub(r"(?i)\s*(all rights reserved\.?|<[^>]*>|\([^)]*@[^)]*\)).*$", "", line)
+        line = re.sub(r"(?i)^(written\s+)?by\s+", "", line)
+        line = re.sub(r"(?i)(\s+-\s|\s+in\s+\d{4}|,?\s*no copyright|(?<=[a-z]{3})\.\s|\s*<|\s*\(|"
+                      r"\s*all rights reserved).*$", "", line)
         line = line.strip(" .,;")
         if len(line) > 2 and re.search(r"[A-Za-z]", line):
-            return line
+            kind = "Organization" if ORGANIZATION.search(line) else "Person"
+            return f"{kind}: {line}"
     return None
 
 
@@ -188,7 +200,8 @@ def sbom(args):
         "filesAnalyzed": False, "licenseConcluded": args.licence,
         "licenseDeclared": args.licence, "copyrightText": "NOASSERTION",
         "externalRefs": [{"referenceCategory": "PACKAGE-MANAGER", "referenceType": "purl",
-                          "referenceLocator": f"pkg:generic/{args.name}@{purl_version(args.version)}"}],
+                          "referenceLocator":
+                              f"pkg:generic/{args.name}@{purl_version(args.version)}"}],
         "primaryPackagePurpose": "APPLICATION",
     }, {
         "SPDXID": qt_ref, "name": "Qt Base", "versionInfo": args.qt_version,
@@ -254,8 +267,8 @@ def sbom(args):
             parent = qt_ref
             # From Debian's qt6-base source, in the folder the attribution names.
             folder = entry["key"].rsplit("#", 1)[0]
-            found = holder(entry.get("copyright", ""))
-            package["supplier"] = f"Organization: {found}" if found else "NOASSERTION"
+            package["supplier"] = (supplier(entry["name"], entry.get("copyright", ""))
+                                   or "NOASSERTION")
             package["downloadLocation"] = qt_download
             package["externalRefs"] = [{
                 "referenceCategory": "PACKAGE-MANAGER", "referenceType": "purl",
