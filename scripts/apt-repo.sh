@@ -29,7 +29,8 @@ if ! gpg --batch --list-secret-keys "$key" >/dev/null 2>&1; then
     exit 1
 fi
 for deb in "$@"; do
-    dpkg-deb -f "$deb" Package >/dev/null || { echo "$0: $deb is not a Debian package" >&2; exit 1; }
+    dpkg-deb -f "$deb" Package >/dev/null ||
+        { echo "$0: $deb is not a Debian package" >&2; exit 1; }
 done
 
 pool=$repo/pool/main
@@ -37,7 +38,8 @@ mkdir -p "$pool"
 for deb in "$@"; do
     name=$(basename "$deb")
     if [ -e "$pool/$name" ] && ! cmp -s "$deb" "$pool/$name"; then
-        echo "$0: $pool/$name is there already with other contents; give the package a new version" >&2
+        echo "$0: $pool/$name is there already with other contents;" \
+            "give the package a new version" >&2
         exit 1
     fi
     cp "$deb" "$pool/$name"
@@ -78,4 +80,5 @@ rm -rf "$dists.old"
 mv "$dists.new" "$dists"
 rm -rf "$dists.old"
 chmod -R a+rX .
-echo "$repo: $(grep -c '^Package:' "$dists"/main/binary-*/Packages | awk -F: '{n += $NF} END {print n}') packages, signed by $key"
+packages=$(ls pool/main/*.deb | wc -l)
+echo "$repo: $packages packages, signed by $key"

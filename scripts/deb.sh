@@ -79,7 +79,8 @@ fi
 mv "$work"/*.dsc "$work"/*.tar.* "$work"/*.deb "$work"/*.buildinfo "$work"/*.changes "$out/"
 # Under sudo the checkout is someone else's: the files are theirs too.
 [ "$(id -u)" -ne 0 ] || chown -R --reference="$here" "$out"
-echo "=== built in $(($(date +%s) - started)) s: $(grep -E '[0-9]+% tests passed' "$out/build.log" || echo 'no tests')"
+tests=$(grep -E '[0-9]+% tests passed' "$out/build.log" || echo 'no tests')
+echo "=== built in $(($(date +%s) - started)) s: $tests"
 ls "$out"
 [ -n "$test" ] || exit 0
 
@@ -94,6 +95,8 @@ status=0
 echo "=== the tests the package build leaves out"
 bash scripts/deps.sh test
 cmake --preset ci >/dev/null
-ctest --preset ci --verbose -R '^(package|licensing|committed|publisher)$'
+# (The package test takes this build as its first, and makes the second itself.)
+OCEAN_GULFS_PACKAGE_BUILT=$out ctest --preset ci --verbose \
+    -R '^(package|licensing|committed|publisher)$'
 echo "=== the package from a school's apt repository"
 bash tests/install/test_apt_repo.sh "$here" "$out"/ocean-gulfs_*.deb

@@ -12,7 +12,10 @@
 set -euo pipefail
 source_dir=$1
 deb=$2
-[ "$(id -u)" -eq 0 ] || { echo "$0: installs packages: run it as root, in a throwaway root" >&2; exit 2; }
+if [ "$(id -u)" -ne 0 ]; then
+    echo "$0: installs packages: run it as root, in a throwaway root" >&2
+    exit 2
+fi
 work=$(mktemp -d)
 export GNUPGHOME=$work/gnupg
 list=/etc/apt/sources.list.d/ocean-gulfs-test.sources
@@ -37,7 +40,9 @@ for who in school other; do
     gpg --batch --quiet --passphrase '' --quick-generate-key "$who <$who@example.org>" \
         ed25519 sign never
 done
-fingerprint() { gpg --batch --with-colons --list-secret-keys "$1" | awk -F: '/^fpr/ {print $10; exit}'; }
+fingerprint() {
+    gpg --batch --with-colons --list-secret-keys "$1" | awk -F: '/^fpr/ {print $10; exit}'
+}
 school=$(fingerprint school@example.org)
 other=$(fingerprint other@example.org)
 
@@ -49,9 +54,10 @@ repack() { # folder new-version [a line added to a file]
     dpkg-deb -R "$deb" "$tree"
     sed -i "s/^Version: .*/Version: $2/" "$tree/DEBIAN/control"
     [ -z "${3:-}" ] || printf '%s\n' "$3" >>"$tree/usr/share/doc/ocean-gulfs/copyright"
-    dpkg-deb -b --root-owner-group "$tree" "$work/$1/ocean-gulfs_$2_$(dpkg-deb -f "$deb" Architecture).deb" >/dev/null
+    local made=$work/$1/ocean-gulfs_$2_$(dpkg-deb -f "$deb" Architecture).deb
+    dpkg-deb -b --root-owner-group "$tree" "$made" >/dev/null
     rm -rf "$tree"
-    echo "$work/$1/ocean-gulfs_$2_$(dpkg-deb -f "$deb" Architecture).deb"
+    echo "$made"
 }
 second=$(repack second "$version+1")
 third=$(repack third "$version+2")
@@ -80,7 +86,8 @@ check "installed from the repository: $(installed)" test "$(installed)" = "$vers
 echo "--- a newer version"
 publish "$school" "$second"
 update "$work/update2"
-DEBIAN_FRONTEND=noninteractive apt-get upgrade -y -q >"$work/upgrade2" 2>&1 || tail -20 "$work/upgrade2"
+DEBIAN_FRONTEND=noninteractive apt-get upgrade -y -q >"$work/upgrade2" 2>&1 ||
+    tail -20 "$work/upgrade2"
 check "upgraded: $(installed)" test "$(installed)" = "$version+1"
 
 # Refusals: apt warns and exits 0 when a source it verified before turns up badly signed

@@ -2,12 +2,15 @@
 # SPDX-FileCopyrightText: 2026 ocean-gulfs developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a sponsor checks it: the last commit's `git archive` as the orig
-# tarball (without debian/, which the Debian tarball carries), built twice by dpkg-buildpackage as an ordinary user under different folders,
-# umasks, time zones, locales and (as root) users, a while apart. The two .debs must be the
+# tarball (without debian/, which the Debian tarball carries), built twice by
+# dpkg-buildpackage as an ordinary user under different folders, umasks, time zones, locales
+# and (as root) users, a while apart. The two .debs must be the
 # same to the byte; the first is checked by lintian (source and binary, no error, warning or
 # override), hardening-check, for a RUNPATH, for the build's paths, its files, its
 # dependencies and its versions.
 # Usage: test_package.sh SOURCE_DIR VERSION GULF_COUNT [--all]
+# With OCEAN_GULFS_PACKAGE_BUILT=DIR, what scripts/deb.sh wrote there (from the same commit,
+# with the tests) is the first build, and only the second is made here.
 # Skips (77), naming why, outside a git checkout or without dpkg-buildpackage, the
 # Build-Depends, lintian or hardening-check; with --all (OCEAN_GULFS_ALL_TESTS) it fails then.
 set -euo pipefail
@@ -63,16 +66,29 @@ build() { # folder umask TZ locale user
         bash -c 'umask "$1" && cd "$2" && tar -xzf "$3" && cd "ocean-gulfs-$4" &&
                  cp -r "$5" . && dpkg-buildpackage -us -uc' build "$mask" "$top" "$orig" \
         "$upstream" "$work/debian" \
-        >"$top.log" 2>&1 || { tail -40 "$top.log"; echo "FAILED: dpkg-buildpackage in $top"; exit 1; }
+        >"$top.log" 2>&1 ||
+        { tail -40 "$top.log"; echo "FAILED: dpkg-buildpackage in $top"; exit 1; }
 }
 first=$work/a
 second=$work/elsewhere/with/a/longer/path
-build "$first" 022 UTC C.UTF-8 "${users[0]}"
+first_log=$first.log
+built=${OCEAN_GULFS_PACKAGE_BUILT:-}
+if [ -n "$built" ]; then
+    first=$built
+    first_log=$built/build.log
+    # (Where it was built, as its compiles name it.)
+    first_path=$(grep -om1 -- '-ffile-prefix-map=[^=]*=\.' "$first_log" | head -1 |
+        sed 's/^-ffile-prefix-map=//; s/=\.$//')
+    first_path=${first_path:-$work}
+else
+    build "$first" 022 UTC C.UTF-8 "${users[0]}"
+    first_path=$first
+fi
 sleep 1 # a later second: no time of the build may show
 build "$second" 0002 UTC-14 C "${users[1]}"
 deb=ocean-gulfs_${debian_version}_$(dpkg --print-architecture).deb
 echo "$(git -C "$source_dir" rev-parse --short HEAD): $deb"
-(cd "$work" && sha256sum a/"$deb" elsewhere/with/a/longer/path/"$deb")
+sha256sum "$first/$deb" "$second/$deb" | sed "s|$work/||"
 
 # The two builds' packages, the program's and its debug symbols', to the byte.
 for made in "$deb" "ocean-gulfs-dbgsym_${debian_version}_$(dpkg --print-architecture).deb"; do
@@ -80,7 +96,7 @@ for made in "$deb" "ocean-gulfs-dbgsym_${debian_version}_$(dpkg --print-architec
 done
 
 # What Debian's archive checks every upload with: no error, no warning, nothing hidden by an
-# override. (Informational tags are printed; the README explains the ones left.) A first
+# override. (Informational tags are printed; docs/install-debian.md explains the ones left.) A first
 # upload closes its ITP bug, which the sponsor files: until then its warning is left out here.
 changes=$first/ocean-gulfs_${debian_version}_$(dpkg --print-architecture).changes
 echo "--- lintian $(lintian --version)"
@@ -107,7 +123,7 @@ for feature in "Position Independent Executable" "Stack protected" "Read-only re
     "Immediate binding"; do
     check "hardening-check: $feature" grep -q "^ $feature: yes" <<<"$hardening"
 done
-compiles=$(grep -E '/usr/bin/c\+\+ .* -c [^ ]*/src/[^ ]*\.cpp$' "$first.log" || true)
+compiles=$(grep -E '/usr/bin/c\+\+ .* -c [^ ]*/src/[^ ]*\.cpp$' "$first_log" || true)
 unfortified=$(grep -vE -- '-D_FORTIFY_SOURCE=[23]' <<<"$compiles" || true)
 check "every compile of the program's sources fortified ($(wc -l <<<"$compiles") of them)" \
     test -n "$compiles" -a -z "$unfortified"
@@ -115,7 +131,7 @@ runpath=$(readelf -d "$program" | grep -E 'RUNPATH|RPATH' || true)
 check "no RUNPATH or RPATH${runpath:+ ($runpath)}" test -z "$runpath"
 # Nothing of either build's folders, or of this machine's home and cache, in the program.
 python3 "$source_dir/tests/buildpaths.py" --forbid "$work" --forbid "$source_dir" \
-    "$program" | sed "s|$work/||"
+    --forbid "$first_path" "$program" | sed "s|$work/||"
 check "no build path in the program" test "${PIPESTATUS[0]}" -eq 0
 
 id=$(sed -n 's/^Icon=//p' "$source_dir/data/"*.desktop)
@@ -132,7 +148,8 @@ usr/share/metainfo/$id.metainfo.xml"
 contents=$(dpkg-deb -c "$first/$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | sort)
 check "package files" test "$contents" = "$expected"
 folder_modes=$(dpkg-deb -c "$first/$deb" | awk '$6 ~ /\/$/ {print $1}' | sort -u)
-check "package folders are 0755 (umask 0002 in the second build)" test "$folder_modes" = "drwxr-xr-x"
+check "package folders are 0755 (umask 0002 in the second build)" \
+    test "$folder_modes" = "drwxr-xr-x"
 # The upstream history and Debian's are each where Debian keeps them.
 check "the upstream changelog is CHANGELOG.md" \
     cmp <(zcat "$work/unpacked/usr/share/doc/ocean-gulfs/changelog.gz") "$source_dir/CHANGELOG.md"
