@@ -27,6 +27,15 @@ what=${1:-all}
 case "$what" in all|exe|dev) ;; *) echo "usage: $0 [exe|dev]" >&2; exit 2 ;; esac
 . scripts/release-env.sh
 exe_hint="\`$0 exe\` builds a development exe alone"
+# The tests sign with their own throwaway key: the release's settings stay out of them (an
+# installer a test builds would otherwise be signed, and its uninstaller's signature would
+# replace the release's).
+tests_unsigned() {
+    env -u OCEAN_GULFS_SIGN_PKCS12 -u OCEAN_GULFS_SIGN_PASSWORD_FILE \
+        -u OCEAN_GULFS_SIGN_PKCS11_MODULE -u OCEAN_GULFS_SIGN_PKCS11_KEY -u OCEAN_GULFS_SIGN_CERT \
+        -u OCEAN_GULFS_SIGN_PIN_FILE -u OCEAN_GULFS_SIGN_TIMESTAMP_URL -u OCEAN_GULFS_SIGNATURES \
+        -u SOFTHSM2_CONF "$@"
+}
 rebuild=
 if [ -n "${OCEAN_GULFS_SIGNATURES:-}" ] && [ "$what" = all ] && ! in_git; then
     rebuild=yes
@@ -58,7 +67,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.
 source=build/windows/ocean-gulfs-$version-source.tar.xz
 if [ "$what" = dev ]; then
     # The source archive would be the commit's, not this tree's: no test of it.
-    ctest --preset windows -E '^(source|sbom)$'
+    tests_unsigned ctest --preset windows -E '^(source|sbom)$'
     rm -rf build/windows/ocean-gulfs-"$version"-* build/windows/ocean-gulfs-"$version".*
     echo "=== windows: a development build, tested; its release files removed"
     exit 0
@@ -68,7 +77,7 @@ signatures=build/windows/ocean-gulfs-$version-signatures
 signed=(ocean-gulfs.exe "ocean-gulfs-$version-setup.exe" "ocean-gulfs-$version.msi"
         "ocean-gulfs-$version-portable.zip")
 if [ -n "$rebuild" ]; then
-    ctest --preset windows -E '^(source|sbom)$'
+    tests_unsigned ctest --preset windows -E '^(source|sbom)$'
     echo "=== windows: the release's files again, its signatures attached"
     sums=$(realpath "$OCEAN_GULFS_SIGNATURES")/SHA256SUMS
     cp "$sums" "$OCEAN_GULFS_SIGNATURES/SOURCE_DATE_EPOCH" "$signatures/"
@@ -96,7 +105,7 @@ if [ -d "$signatures" ]; then
     echo "${SOURCE_DATE_EPOCH:-946684800}" > "$signatures/SOURCE_DATE_EPOCH"
 fi
 
-ctest --preset windows
+tests_unsigned ctest --preset windows
 ls -ld build/windows/ocean-gulfs.exe build/windows/ocean-gulfs-"$version"*
 (cd build/windows &&
     sha256sum "${signed[@]}" "${source#build/windows/}" ocean-gulfs-"$version".spdx.json)
