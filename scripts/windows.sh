@@ -61,9 +61,13 @@ if [ "$what" = exe ]; then
     sha256sum build/windows/ocean-gulfs.exe
     exit 0
 fi
-cmake --build --preset windows
-
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
+# A failed build (a signing step's, say) leaves no download half made beside the others.
+if ! cmake --build --preset windows; then
+    rm -f build/windows/ocean-gulfs-"$version"-setup.exe build/windows/ocean-gulfs-"$version".msi \
+        build/windows/ocean-gulfs-"$version"-portable.zip
+    exit 1
+fi
 source=build/windows/ocean-gulfs-$version-source.tar.xz
 if [ "$what" = dev ]; then
     # The source archive would be the commit's, not this tree's: no test of it.
