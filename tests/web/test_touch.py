@@ -75,10 +75,18 @@ class TouchTest(WindowChecks):
                 if box is GULF_LIST:
                     self.assertFalse(changed(before, after, REPORT_BOX), "the report changed")
                 before = after
-        # A tap on the list's first row, scrolled to the top, chooses its gulf.
-        for _ in range(3):
+        # Swiped down until it moves no more (how far each fling goes depends on how fast the
+        # browser hands on the finger's moves), the list is at its top: a tap on its first row
+        # chooses that gulf.
+        previous = before
+        for _ in range(12):
             self.browser.drag(path(at(GULF_LIST, 60, 15), at(GULF_LIST, 60, 120)), touch=True)
-            self.settled(f"{name}-at-top")
+            window = self.settled(f"{name}-at-top")
+            if not changed(previous, window, GULF_LIST):
+                break
+            previous = window
+        else:
+            self.fail("the list never came to its top")
         self.browser.drag([at(GULF_LIST, 40, 9)], touch=True)
         self.wait_for_report(OCEAN_OF[0], f"{name}-tapped", SHOTS)
         self.assertListShows(self.settled(f"{name}-tapped"), GULFS[0])
