@@ -26,7 +26,7 @@ import unittest
 SOURCE = None
 WIDTH = 100
 # Pages not yet wrapped at the width, each until its author wraps it.
-WIDTH_PENDING = {"docs/signing.md"}
+WIDTH_PENDING = set()
 LINKS_ONLY = ["packaging/web/qt-patches/README.md"]
 
 
