@@ -24,6 +24,11 @@ void TouchScroll::stop(QAbstractScrollArea *area)
         QScroller::scroller(area->viewport())->stop();
 }
 
+bool TouchScroll::moved(QPointF at) const
+{
+    return (at - m_pressed).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance();
+}
+
 bool TouchScroll::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
@@ -46,20 +51,26 @@ bool TouchScroll::eventFilter(QObject *watched, QEvent *event)
     switch (type) {
     case QEvent::TouchBegin:
         m_pressed = at;
+        m_pressedAt = time;
         m_swiping = false;
         // A finger on a moving list stops it, as on a phone.
         scroller->stop();
         break;
     case QEvent::TouchUpdate:
-        if (!m_swiping && (at - m_pressed).manhattanLength() >=
-                              QGuiApplication::styleHints()->startDragDistance()) {
+        if (!m_swiping && moved(at)) {
             m_swiping = true;
-            scroller->handleInput(QScroller::InputPress, m_pressed, time);
+            scroller->handleInput(QScroller::InputPress, m_pressed, m_pressedAt);
         }
         if (m_swiping)
             scroller->handleInput(QScroller::InputMove, at, time);
         break;
     case QEvent::TouchEnd:
+        // A browser may hand on a quick swipe as its start and its end alone.
+        if (!m_swiping && moved(at)) {
+            m_swiping = true;
+            scroller->handleInput(QScroller::InputPress, m_pressed, m_pressedAt);
+            scroller->handleInput(QScroller::InputMove, at, time);
+        }
         if (m_swiping) {
             scroller->handleInput(QScroller::InputRelease, at, time);
         } else {

@@ -25,7 +25,10 @@ protected:
 
 private:
     using QObject::QObject;
+    // Whether the finger has gone far enough from where it pressed to be a swipe.
+    bool moved(QPointF at) const;
 
     QPointF m_pressed;
+    qint64 m_pressedAt = 0;
     bool m_swiping = false;
 };

@@ -35,7 +35,7 @@ private:
     {
         return m_form->findChild<QAbstractScrollArea *>(name);
     }
-    void swipe(QWidget *viewport, QPoint from, QPoint to);
+    void swipe(QWidget *viewport, QPoint from, QPoint to, int steps);
     // Waits until the area's kinetic scrolling has come to rest.
     void waitForRest(QAbstractScrollArea *area);
 
@@ -54,10 +54,9 @@ void TestTouch::cleanup()
     m_form.reset();
 }
 
-void TestTouch::swipe(QWidget *viewport, QPoint from, QPoint to)
+void TestTouch::swipe(QWidget *viewport, QPoint from, QPoint to, int steps)
 {
     QTest::touchEvent(viewport, m_finger).press(0, from, viewport);
-    constexpr int steps = 12;
     for (int k = 1; k <= steps; ++k) {
         QTest::qWait(10);
         QTest::touchEvent(viewport, m_finger).move(0, from + (to - from) * k / steps, viewport);
@@ -76,11 +75,15 @@ void TestTouch::swipeScrollsAndChoosesNothing_data()
     QTest::addColumn<QString>("area");
     QTest::addColumn<int>("ocean");
     QTest::addColumn<bool>("up");
+    // The moves a swipe is handed on with: a browser may give a quick one's end alone.
+    QTest::addColumn<int>("steps");
     // After an ocean's click, so that there is a report to scroll and a chosen gulf to keep:
     // the first ocean leaves the list at its top, the last at its bottom.
-    QTest::newRow("gulf list, upwards") << u"List1_0"_s << 0 << true;
-    QTest::newRow("gulf list, downwards") << u"List1_0"_s << 3 << false;
-    QTest::newRow("report box, upwards") << u"Text1_0"_s << 0 << true;
+    QTest::newRow("gulf list, upwards") << u"List1_0"_s << 0 << true << 12;
+    QTest::newRow("gulf list, downwards") << u"List1_0"_s << 3 << false << 12;
+    QTest::newRow("report box, upwards") << u"Text1_0"_s << 0 << true << 12;
+    QTest::newRow("gulf list, its end alone") << u"List1_0"_s << 0 << true << 0;
+    QTest::newRow("report box, its end alone") << u"Text1_0"_s << 0 << true << 0;
 }
 
 void TestTouch::swipeScrollsAndChoosesNothing()
@@ -88,6 +91,7 @@ void TestTouch::swipeScrollsAndChoosesNothing()
     QFETCH(QString, area);
     QFETCH(int, ocean);
     QFETCH(bool, up);
+    QFETCH(int, steps);
     auto *button = m_form->findChild<QRadioButton *>(QStringLiteral("Option1_%1").arg(ocean));
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(reportBox()->text(), expected::reports.at(ocean));
@@ -101,7 +105,7 @@ void TestTouch::swipeScrollsAndChoosesNothing()
     QWidget *viewport = swiped->viewport();
     const QRect inside = viewport->rect().adjusted(10, 10, -10, -10);
     const QPoint low(inside.center().x(), inside.bottom()), high(inside.center().x(), inside.top());
-    swipe(viewport, up ? low : high, up ? high : low);
+    swipe(viewport, up ? low : high, up ? high : low, steps);
     waitForRest(swiped);
 
     QCOMPARE(gulfList()->currentRow(), row);
