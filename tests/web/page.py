@@ -10,6 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import VIEWPORT, wait_until  # noqa: E402
+from static_host import Site  # noqa: E402
 from readback import ocr, region  # noqa: E402,F401 (for the tests that import them from here)
 
 from catalogue import GULFS, LAST_GULF, NAMES, OCEANS, TITLE, report  # noqa: E402,F401
@@ -101,6 +102,25 @@ class WindowChecks:
         window = wait_until(shown, timeout=20, what=OCEANS[ocean] + "'s report", step=0.3)
         self.assertReport(window, ocean)
         return window
+
+
+def path(start, end, steps):
+    """A finger's or the mouse's way from start to end, in steps."""
+    return [(start[0] + (end[0] - start[0]) * k / steps,
+             start[1] + (end[1] - start[1]) * k / steps) for k in range(steps + 1)]
+
+
+class LessonChecks(WindowChecks):
+    """WindowChecks with a browser of browser_class on the site, served for the test."""
+    browser_class = None
+
+    def open_lesson(self, folder):
+        self.site = Site(folder)
+        self.addCleanup(self.site.close)
+        self.browser = self.browser_class()
+        self.addCleanup(self.browser.close)
+        self.browser.navigate(self.site.url)
+        self.wait_for_window()
 
 
 def main(module):

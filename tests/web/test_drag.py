@@ -12,8 +12,7 @@ from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import Chromium, Firefox  # noqa: E402
-from page import OCEAN_AT, ORIGIN, REPORT_BOX, WindowChecks, main, region  # noqa: E402
-from static_host import Site  # noqa: E402
+from page import OCEAN_AT, ORIGIN, REPORT_BOX, LessonChecks, main, path, region  # noqa: E402
 
 SITE = SHOTS = VERSION = None
 
@@ -23,21 +22,10 @@ def in_report(dx, dy):
     return (ORIGIN[0] + REPORT_BOX[0] + dx, ORIGIN[1] + REPORT_BOX[1] + dy)
 
 
-def path(start, end, steps=8):
-    return [(start[0] + (end[0] - start[0]) * k / steps,
-             start[1] + (end[1] - start[1]) * k / steps) for k in range(steps + 1)]
 
-
-class DragTest(WindowChecks):
-    browser_class = None
-
+class DragTest(LessonChecks):
     def setUp(self):
-        self.site = Site(SITE)
-        self.addCleanup(self.site.close)
-        self.browser = self.browser_class()
-        self.addCleanup(self.browser.close)
-        self.browser.navigate(self.site.url)
-        self.wait_for_window()
+        self.open_lesson(SITE)
 
     def test_a_drag_of_the_selection_leaves_the_lesson_answering(self):
         name = type(self).__name__.lower()
@@ -47,7 +35,7 @@ class DragTest(WindowChecks):
                 self.click_window(*OCEAN_AT[0])
                 before = self.wait_for_report(0, f"{name}-{way}-report", SHOTS)
                 # Part of the first line selected with the mouse: the box shows a highlight.
-                self.browser.drag(path(in_report(6, 9), in_report(220, 9)))
+                self.browser.drag(path(in_report(6, 9), in_report(220, 9), 8))
                 _, selected = self.window_shot(f"{name}-{way}-selected", SHOTS)
                 self.assertIsNotNone(ImageChops.difference(
                     region(before, REPORT_BOX), region(selected, REPORT_BOX)).getbbox(),

@@ -13,8 +13,8 @@ from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browsers import Chromium, Firefox  # noqa: E402
-from page import GULF_LIST, OCEAN_AT, ORIGIN, REPORT_BOX, WindowChecks, main, region  # noqa: E402
-from static_host import Site  # noqa: E402
+from page import (GULF_LIST, OCEAN_AT, ORIGIN, REPORT_BOX, LessonChecks, main, path,  # noqa: E402
+                  region)
 from catalogue import GULFS, OCEAN_OF  # noqa: E402
 
 SITE = SHOTS = VERSION = None
@@ -26,25 +26,14 @@ def at(box, dx, dy):
     return (ORIGIN[0] + box[0] + dx, ORIGIN[1] + box[1] + dy)
 
 
-def path(start, end, steps=10):
-    return [(start[0] + (end[0] - start[0]) * k / steps,
-             start[1] + (end[1] - start[1]) * k / steps) for k in range(steps + 1)]
-
 
 def changed(before, after, box):
     return ImageChops.difference(region(before, box), region(after, box)).getbbox() is not None
 
 
-class TouchTest(WindowChecks):
-    browser_class = None
-
+class TouchTest(LessonChecks):
     def setUp(self):
-        self.site = Site(SITE)
-        self.addCleanup(self.site.close)
-        self.browser = self.browser_class()
-        self.addCleanup(self.browser.close)
-        self.browser.navigate(self.site.url)
-        self.wait_for_window()
+        self.open_lesson(SITE)
 
     def settled(self, name):
         """The window once kinetic scrolling has stopped: two shots a moment apart alike."""
@@ -68,7 +57,7 @@ class TouchTest(WindowChecks):
                 # The finger moving down shows what is above.
                 start = at(box, middle, 15) if box is GULF_LIST else at(box, middle, box[3] - 15)
                 end = at(box, middle, box[3] - 15) if box is GULF_LIST else at(box, middle, 15)
-                self.browser.drag(path(start, end), touch=True)
+                self.browser.drag(path(start, end, 10), touch=True)
                 after = self.settled(f"{name}-swiped-{what}")
                 self.assertTrue(changed(before, after, box), f"the {what} did not scroll")
                 self.assertFalse(changed(before, after, OCEANS_BOX), "the ocean changed")
@@ -80,7 +69,8 @@ class TouchTest(WindowChecks):
         # chooses that gulf.
         previous = before
         for _ in range(12):
-            self.browser.drag(path(at(GULF_LIST, 60, 15), at(GULF_LIST, 60, 120)), touch=True)
+            self.browser.drag(path(at(GULF_LIST, 60, 15), at(GULF_LIST, 60, 120), 10),
+                              touch=True)
             window = self.settled(f"{name}-at-top")
             if not changed(previous, window, GULF_LIST):
                 break
