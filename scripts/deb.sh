@@ -5,7 +5,8 @@
 # the commit's `git archive` (without debian/) as the orig tarball, debian/ beside it, and
 # dpkg-buildpackage as an ordinary user (as root: nobody), with the tests that need only the
 # Build-Depends. Installs the Build-Depends first (apt-get build-dep, with sudo when not root).
-# Writes build/deb/: the .dsc, the tarballs, the .debs, .buildinfo and .changes, and the log.
+# Writes build/deb/: the .dsc, the tarballs, the .debs, .buildinfo and .changes, the log, and
+# the package's SBOM (SPDX 2.3: the program and the Debian packages it loads, as built here).
 #   scripts/deb.sh [nocheck|test]
 # nocheck builds without the tests, or their Build-Depends. test then tests the package on
 # this machine, which it installs the package and the tests' tools on (meant for a throwaway
@@ -44,6 +45,11 @@ if ! dpkg-checkbuilddeps "${profiles[@]}" 2>/dev/null; then
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q \
         --no-install-recommends "${profiles[@]}" "$here"
 fi
+# The SBOM's writer (which a build without the tests doesn't otherwise need).
+if [ ! -x /usr/bin/python3 ]; then
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+        --no-install-recommends python3
+fi
 
 version=$(dpkg-parsechangelog -S Version)
 upstream=${version%-*}
@@ -77,6 +83,20 @@ if [ $status -ne 0 ]; then
     exit $status
 fi
 mv "$work"/*.dsc "$work"/*.tar.* "$work"/*.deb "$work"/*.buildinfo "$work"/*.changes "$out/"
+# The SBOM, by the code that writes the Windows and web releases' own: from the libraries the
+# program needs, the Debian packages that hold them here, as the package was built with.
+arch=$(dpkg --print-architecture)
+dpkg-deb -x "$out/ocean-gulfs_${version}_$arch.deb" "$work/unpacked"
+/usr/bin/python3 packaging/windows/notices.py shared \
+    --binary "$work/unpacked/usr/bin/ocean-gulfs" --evidence "$work/evidence.json"
+maintainer=$(dpkg-deb -f "$out/ocean-gulfs_${version}_$arch.deb" Maintainer)
+files=()
+for file in "$out"/*.deb "$out"/*.dsc "$out"/*.tar.*; do files+=(--file "$file"); done
+/usr/bin/python3 packaging/windows/notices.py sbom --linkage dynamic \
+    --evidence "$work/evidence.json" --name ocean-gulfs --version "$version" \
+    --licence GPL-3.0-or-later --supplier "${maintainer% <*}" \
+    --epoch "$(dpkg-parsechangelog -S Timestamp)" "${files[@]}" \
+    --out "$out/ocean-gulfs_${version}_$arch.spdx.json"
 # Under sudo the checkout is someone else's: the files are theirs too.
 [ "$(id -u)" -ne 0 ] || chown -R --reference="$here" "$out"
 tests=$(grep -E '[0-9]+% tests passed' "$out/build.log" || echo 'no tests')

@@ -17,6 +17,8 @@ test=(xvfb xdotool xclip imagemagick python3 python3-pyatspi python3-xlib python
       # the package test: dpkg-buildpackage with debhelper, and hardening-check; the apt
       # repository's test: apt-ftparchive and gpg
       debhelper devscripts apt-utils gnupg
+      # the SBOMs' test
+      python3-jsonschema python3-license-expression
       # the publisher test's validators of the Windows texts (windres preprocesses with the
       # cross C compiler; the MSI's times are set with olefile)
       binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-posix nsis wixl msitools icoutils

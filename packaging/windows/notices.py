@@ -7,6 +7,11 @@
       objects it pulled in (as origins.py recorded them when Qt was built), and the Debian
       copyright files of the toolchain's runtime libraries it pulled in, and writes the
       notices (and, for the tests and the SBOM, which linked object brought in each one).
+  notices.py shared --binary ELF --evidence FILE.json
+      For the Debian package, whose program links Debian's libraries at run time: each
+      library the ELF file needs, and the Debian package that holds it here.
+  notices.py sbom --evidence FILE.json ... [--linkage static|dynamic] --file FILE...
+      The release's SBOM from either evidence.
 """
 
 import argparse
@@ -136,11 +141,59 @@ def write(args):
                   f, indent=1, ensure_ascii=False)
 
 
+def library_package(soname):
+    """The Debian package that holds the library the loader finds by this name: ldconfig's
+    x86-64 entry, as dpkg knows its path (before or after the /usr merge)."""
+    listed = subprocess.run(["ldconfig", "-p"], capture_output=True, text=True).stdout
+    for line in listed.splitlines():
+        m = re.match(r"^\s*(\S+) \(([^)]*)\) => (\S+)$", line)
+        if m and m.group(1) == soname and "x86-64" in m.group(2):
+            path = m.group(3)
+            for candidate in (path, os.path.realpath(path)):
+                out = subprocess.run(["dpkg-query", "-S", candidate], capture_output=True,
+                                     text=True).stdout
+                if out:
+                    # ("libc6:amd64: /usr/lib/...": the package as this architecture's)
+                    return out.split(": ")[0].split(",")[0].strip()
+    raise SystemExit(f"notices.py: no Debian package holds {soname} here")
+
+
+def shared(args):
+    needed = re.findall(r"^\s*NEEDED\s+(\S+)$",
+                        subprocess.run(["objdump", "-p", args.binary], capture_output=True,
+                                       text=True, check=True).stdout, re.M)
+    if not needed:
+        raise SystemExit(f"notices.py: {args.binary} needs no shared library")
+    runtime = {}
+    for soname in needed:
+        package = library_package(soname)
+        runtime.setdefault(package, []).append(soname)
+    entries = []
+    for qualified in sorted(runtime):
+        fields = subprocess.run(
+            ["dpkg-query", "-W", "-f=${Version}\t${source:Package}\t${source:Version}\t"
+             "${Architecture}\t${Homepage}", qualified],
+            capture_output=True, text=True, check=True).stdout.split("\t")
+        version, source, source_version, arch, homepage = fields
+        package = qualified.split(":")[0]
+        entries.append({"key": f"debian:{package}", "name": package, "version": version,
+                        "files": [f"/usr/share/doc/{package}/copyright"],
+                        "linked": runtime[qualified], "licence_id": "",
+                        "homepage": homepage, "origin": f"Debian's package {package} {version} "
+                        f"({arch}), from its source package {source} {source_version}",
+                        "copyright": "", "source": source, "source_version": source_version,
+                        "arch": arch})
+    with open(args.evidence, "w", encoding="utf-8") as f:
+        json.dump(entries, f, indent=1, ensure_ascii=False)
+
+
 # The toolchain's runtime libraries, by Debian package: GCC's carry its runtime exception.
 # Any other package's licence is its Debian copyright file, kept in the SBOM as it is.
 TOOLCHAIN_LICENCES = {
     "g++-mingw-w64-x86-64-posix": "GPL-3.0-or-later WITH GCC-exception-3.1",
     "gcc-mingw-w64-x86-64-posix": "GPL-3.0-or-later WITH GCC-exception-3.1",
+    "libstdc++6": "GPL-3.0-or-later WITH GCC-exception-3.1",
+    "libgcc-s1": "GPL-3.0-or-later WITH GCC-exception-3.1",
 }
 EXPRESSION = re.compile(r"^\(*[A-Za-z0-9.+-]+\)*(?: (?:AND|OR|WITH) \(*[A-Za-z0-9.+-]+\)*)*$")
 
@@ -180,13 +233,16 @@ def supplier(name, copyright_text):
 
 def sbom(args):
     """An SPDX 2.3 document of the release: the program, Qt and each component the linker
-    put in (the same entries as THIRD-PARTY.txt), and the release's files with checksums."""
+    put in (the same entries as THIRD-PARTY.txt), and the release's files with checksums.
+    Linked dynamically (the Debian package), the program and the Debian packages it loads,
+    each by the evidence of `shared`."""
     import hashlib
     import uuid
     from datetime import datetime, timezone
 
     with open(args.evidence, encoding="utf-8") as f:
         entries = json.load(f)
+    dynamic = args.linkage == "dynamic"
     qt = args.qt
     program = f"SPDXRef-Package-{spdx_id(args.name)}"
     qt_ref = "SPDXRef-Package-Qt-Base"
@@ -203,7 +259,12 @@ def sbom(args):
                           "referenceLocator":
                               f"pkg:generic/{args.name}@{purl_version(args.version)}"}],
         "primaryPackagePurpose": "APPLICATION",
-    }, {
+    }]
+    relationships = [
+        {"spdxElementId": "SPDXRef-DOCUMENT", "relationshipType": "DESCRIBES",
+         "relatedSpdxElement": program},
+    ]
+    qt_base = {
         "SPDXID": qt_ref, "name": "Qt Base", "versionInfo": args.qt_version,
         "supplier": "Organization: The Qt Company Ltd.",
         "downloadLocation": f"{debian}/pool/main/q/qt6-base/qt6-base_{qt_source}.dsc",
@@ -217,13 +278,12 @@ def sbom(args):
                           + args.qt_package.replace("+", "%2B").replace(":", "%3A")
                           + "?arch=source"}],
         "primaryPackagePurpose": "LIBRARY",
-    }]
-    relationships = [
-        {"spdxElementId": "SPDXRef-DOCUMENT", "relationshipType": "DESCRIBES",
-         "relatedSpdxElement": program},
-        {"spdxElementId": program, "relationshipType": "STATIC_LINK",
-         "relatedSpdxElement": qt_ref},
-    ]
+    }
+    # (Linked dynamically, Qt is among Debian's packages the program loads.)
+    if not dynamic:
+        packages.append(qt_base)
+        relationships.append({"spdxElementId": program, "relationshipType": "STATIC_LINK",
+                              "relatedSpdxElement": qt_ref})
     extracted = {}
 
     def licence_of(expression, entry):
@@ -257,10 +317,17 @@ def sbom(args):
             name = entry["key"].split(":", 1)[1]
             expression = TOOLCHAIN_LICENCES.get(name, f"LicenseRef-Debian-{spdx_id(name)}")
             package["supplier"] = "Organization: Debian"
+            purl = f"pkg:deb/debian/{name}@{purl_version(entry['version'])}"
+            if "arch" in entry:
+                purl += f"?arch={entry['arch']}"
+                source = entry["source"]
+                folder = source[:4] if source.startswith("lib") else source[0]
+                upstream = entry["source_version"].split(":")[-1]
+                package["downloadLocation"] = f"{debian}/pool/main/{folder}/{source}/" \
+                                              f"{source}_{upstream}.dsc"
             package["externalRefs"] = [{
                 "referenceCategory": "PACKAGE-MANAGER", "referenceType": "purl",
-                "referenceLocator": f"pkg:deb/debian/{name}@"
-                + entry["version"].replace("+", "%2B").replace(":", "%3A")}]
+                "referenceLocator": purl}]
             parent = program
         else:
             expression = entry["licence_id"]
@@ -276,7 +343,8 @@ def sbom(args):
         package["licenseDeclared"] = licence_of(expression, entry)
         package["licenseConcluded"] = "NOASSERTION"
         packages.append(package)
-        relationships.append({"spdxElementId": parent, "relationshipType": "CONTAINS",
+        relationships.append({"spdxElementId": parent,
+                              "relationshipType": "DYNAMIC_LINK" if dynamic else "CONTAINS",
                               "relatedSpdxElement": ref})
 
     files, digests = [], []
@@ -295,14 +363,15 @@ def sbom(args):
                               "relatedSpdxElement": program})
         files[-1]["name"] = os.path.basename(path)
     # What each release file holds: the exe the program (and with it what it links), the
-    # setup, the MSI and the zip the exe, the source archive the program's and Qt's source.
+    # setup, the MSI and the zip the exe, the source archive the program's and Qt's source;
+    # the Debian package, and its source, the program alone.
     by_name = {f.pop("name"): f["SPDXID"] for f in files}
     exe = by_name.get(f"{args.name}.exe")
     for name, ref in by_name.items():
         if ref == exe:
             held = [program]
         elif name.endswith((".tar.xz", ".tar.gz")):
-            held = [program, qt_ref]
+            held = [program] if dynamic else [program, qt_ref]
         elif exe:
             held = [exe]
         else:
@@ -340,12 +409,22 @@ def main(argv):
     w.add_argument("--program", default="ocean-gulfs.exe")
     w.add_argument("--toolchain", default="MinGW-w64 toolchain")
     b = commands.add_parser("sbom")
-    for name in ("--evidence", "--qt", "--name", "--version", "--licence", "--qt-version",
-                 "--qt-package", "--supplier", "--epoch", "--out"):
+    for name in ("--evidence", "--name", "--version", "--licence", "--supplier", "--epoch",
+                 "--out"):
         b.add_argument(name, required=True)
+    # The static Qt the program was linked with (none when linked dynamically).
+    for name in ("--qt", "--qt-version", "--qt-package"):
+        b.add_argument(name, default="")
     b.add_argument("--file", action="append", default=[], help="a file the release holds")
+    b.add_argument("--linkage", choices=("static", "dynamic"), default="static")
+    s = commands.add_parser("shared")
+    for name in ("--binary", "--evidence"):
+        s.add_argument(name, required=True)
     args = parser.parse_args(argv)
-    (write if args.command == "write" else sbom)(args)
+    if args.command == "sbom" and args.linkage == "static" and not (
+            args.qt and args.qt_version and args.qt_package):
+        parser.error("a static program's SBOM needs --qt, --qt-version and --qt-package")
+    {"write": write, "sbom": sbom, "shared": shared}[args.command](args)
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@
 # and (as root) users, a while apart. The two .debs must be the
 # same to the byte; the first is checked by lintian (source and binary, no error, warning or
 # override), hardening-check, for a RUNPATH, for the build's paths, its files, its
-# dependencies and its versions.
+# dependencies and its versions, and the SBOM scripts/deb.sh wrote.
 # Usage: test_package.sh SOURCE_DIR VERSION GULF_COUNT [--all]
 # With OCEAN_GULFS_PACKAGE_BUILT=DIR, what scripts/deb.sh wrote there (from the same commit,
 # with the tests) is the first build, and only the second is made here.
@@ -185,6 +185,18 @@ done
 for needed in qt6-qpa-plugins fonts-liberation2; do
     check "depends on $needed" grep -qxF "$needed" <<<"$depended"
 done
+
+# The SBOM scripts/deb.sh writes beside the package (tests/sbom): the Debian packages of the
+# libraries the program loads, each with the NTIA minimum elements.
+sbom=$first/ocean-gulfs_${debian_version}_$(dpkg --print-architecture).spdx.json
+if [ -n "$built" ]; then
+    files=()
+    for file in "$first"/*.deb "$first"/*.dsc "$first"/*.tar.*; do files+=(--file "$file"); done
+    check "the SBOM" /usr/bin/python3 "$source_dir/tests/sbom/test_sbom.py" --sbom "$sbom" \
+        --binary "$program" "${files[@]}"
+else
+    echo "(no SBOM: scripts/deb.sh writes it, and the first build was made here)"
+fi
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -5,6 +5,9 @@ names what THIRD-PARTY.txt names, with licence ids SPDX knows (or whose text it 
 release's files as they are.
 
   test_sbom.py --sbom X.spdx.json --notices THIRD-PARTY.txt --file FILE...
+  test_sbom.py --sbom X.spdx.json --binary PROGRAM --file FILE...
+The first for a program linked statically (Windows, web), the second for one that loads
+Debian's libraries (the Debian package): it names the package of each library PROGRAM needs.
 """
 
 import argparse
@@ -13,6 +16,7 @@ import hashlib
 import json
 import os
 import re
+import subprocess
 import sys
 import unittest
 
@@ -21,6 +25,8 @@ from license_expression import get_spdx_licensing
 
 ARGS = None
 HERE = os.path.dirname(os.path.abspath(__file__))
+# What places a package under the program, and so under the release files that hold it.
+LINKS = ("CONTAINS", "STATIC_LINK", "DYNAMIC_LINK")
 
 
 def load(path):
@@ -42,7 +48,7 @@ def ntia_gaps(doc):
         gaps.append("the document names no author or time")
     held = {}
     for r in doc["relationships"]:
-        if r["relationshipType"] in ("CONTAINS", "STATIC_LINK"):
+        if r["relationshipType"] in LINKS:
             held.setdefault(r["spdxElementId"], set()).add(r["relatedSpdxElement"])
     reached, todo = set(), [f["SPDXID"] for f in doc["files"]]
     while todo:
@@ -103,6 +109,8 @@ class Sbom(unittest.TestCase):
                     jsonschema.validate(broken, self.schema)
 
     def test_names_what_third_party_names(self):
+        if not ARGS.notices:
+            self.skipTest("linked dynamically: it has no notices of its own")
         with open(ARGS.notices, encoding="utf-8") as f:
             listed = headings(f.read())
         self.assertTrue(listed)
@@ -115,6 +123,47 @@ class Sbom(unittest.TestCase):
                             if p["name"] + f" {p['versionInfo']}" in listed else p["name"]
                             for p in packages[2:])
         self.assertEqual(components, listed)
+
+    def test_names_the_packages_of_the_libraries_it_loads(self):
+        if not ARGS.binary:
+            self.skipTest("linked statically")
+        # The loader's own answer (ldd), and dpkg's owner of each library at either path.
+        loaded = {}
+        for line in subprocess.run(["ldd", ARGS.binary], capture_output=True, text=True,
+                                   check=True).stdout.splitlines():
+            m = re.match(r"^\s*(\S+) => (\S+) ", line)
+            if not m:
+                continue
+            for path in (m.group(2), os.path.realpath(m.group(2))):
+                owner = subprocess.run(["dpkg-query", "-S", path], capture_output=True,
+                                       text=True).stdout
+                if owner:
+                    # ("libc6:amd64: /usr/lib/...", of this architecture where there are two)
+                    loaded[m.group(1)] = owner.split(": ")[0].split(",")[0]
+                    break
+        needed = re.findall(r"NEEDED\s+(\S+)", subprocess.run(
+            ["objdump", "-p", ARGS.binary], capture_output=True, text=True, check=True).stdout)
+        expected = {}
+        for soname in needed:
+            package = loaded[soname]
+            expected[package.split(":")[0]] = subprocess.run(
+                ["dpkg-query", "-W", "-f=${Version}", package], capture_output=True,
+                text=True).stdout
+        self.assertIn("libqt6widgets6", " ".join(expected))
+        program = self.doc["packages"][0]["SPDXID"]
+        linked = {r["relatedSpdxElement"] for r in self.doc["relationships"]
+                  if r["spdxElementId"] == program and r["relationshipType"] == "DYNAMIC_LINK"}
+        named = {p["name"]: p for p in self.doc["packages"] if p["SPDXID"] in linked}
+        self.assertEqual({name: p["versionInfo"] for name, p in named.items()}, expected)
+        arch = subprocess.run(["dpkg", "--print-architecture"], capture_output=True,
+                              text=True).stdout.strip()
+        for name, package in named.items():
+            with self.subTest(name):
+                purls = [r["referenceLocator"] for r in package["externalRefs"]]
+                self.assertTrue(all(p.startswith(f"pkg:deb/debian/{name}@") for p in purls))
+                self.assertTrue(all(p.endswith(f"?arch={arch}") for p in purls), purls)
+                self.assertRegex(package["downloadLocation"],
+                                 r"^https://deb\.debian\.org/debian/pool/main/\S+\.dsc$")
 
     def test_every_package_has_the_ntia_minimum_elements(self):
         self.assertEqual(ntia_gaps(self.doc), [])
@@ -143,7 +192,7 @@ class Sbom(unittest.TestCase):
         extracted = {e["licenseId"] for e in self.doc.get("hasExtractedLicensingInfos", [])}
         known = {p["SPDXID"] for p in self.doc["packages"]} | {f["SPDXID"] for f in self.doc["files"]}
         contained = {r["relatedSpdxElement"] for r in self.doc["relationships"]
-                     if r["relationshipType"] in ("CONTAINS", "STATIC_LINK")}
+                     if r["relationshipType"] in LINKS}
         for package in self.doc["packages"]:
             with self.subTest(package["name"]):
                 licence = package["licenseDeclared"]
@@ -179,7 +228,9 @@ class Sbom(unittest.TestCase):
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--sbom", required=True)
-    parser.add_argument("--notices", required=True)
+    which = parser.add_mutually_exclusive_group(required=True)
+    which.add_argument("--notices")
+    which.add_argument("--binary")
     parser.add_argument("--file", action="append", default=[])
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], "-v", *rest])
