@@ -13,7 +13,8 @@
 # root: scripts/test-release.sh RELEASE --clean -- bash scripts/deb.sh test): autopkgtest
 # (the desktop tests against the installed program), and the tests the package build leaves
 # out or skips (the package test with lintian, the licensing, committed and publisher tests),
-# and the package installed and upgraded from a signed apt repository (tests/install).
+# and the package installed and upgraded from a signed apt repository, and by piuparts
+# (tests/install).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here=$(pwd)
@@ -106,7 +107,7 @@ ls "$out"
 
 echo "=== autopkgtest"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    autopkgtest
+    autopkgtest piuparts
 status=0
 "${sudo[@]}" autopkgtest --output-dir "$out/autopkgtest" "$out"/ocean-gulfs_*.deb "$here" \
     -- null || status=$?

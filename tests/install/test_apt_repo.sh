@@ -4,8 +4,10 @@
 # A school's apt repository (scripts/apt-repo.sh) as a lab machine meets it: added with a
 # signed-by source, ocean-gulfs installed from it, a newer version taken by apt-get upgrade,
 # and refused, by apt's own message with the installed version staying put, when the
-# repository is signed by another key or a package in it is changed.
-# It changes this machine's apt sources and installs and removes ocean-gulfs: it is for a
+# repository is signed by another key or a package in it is changed; and piuparts on a fresh
+# system, the upgrade from the repository's version included.
+# It changes this machine's apt sources and installs and removes ocean-gulfs (and, with
+# piuparts, makes fresh Debian systems from the mirror this one uses): it is for a
 # throwaway root (scripts/deb.sh test runs it in one). The key is a throwaway one, in a GnuPG
 # home of its own that goes with the test.
 # Usage: test_apt_repo.sh SOURCE_DIR PACKAGE.deb (as root)
@@ -82,6 +84,22 @@ update "$work/update1"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q ocean-gulfs >"$work/install" 2>&1 ||
     tail -20 "$work/install"
 check "installed from the repository: $(installed)" test "$(installed)" = "$version"
+
+# What a sponsor runs: piuparts installs and purges the next version on a fresh system, then
+# installs this one from the school's repository, upgrades it to the next and purges it.
+echo "--- piuparts: $version+1 fresh, and upgraded to from $version in the repository"
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)
+[ -n "$mirror" ] || mirror=$(awk '$1 == "deb" {print $2; exit}' /etc/apt/sources.list)
+# (A folder Debian 13's debconf leaves, which piuparts doesn't know.)
+status=0
+piuparts --distribution "$codename" --mirror "$mirror main" --bindmount "$repo" \
+    --extra-repo "deb [signed-by=$repo/ocean-gulfs-archive-keyring.gpg] file://$repo stable main" \
+    --ignore=/var/cache/debconf/tmp.ci/ "$second" >"$work/piuparts" 2>&1 || status=$?
+grep -E '^[0-9:]+ (PASS|FAIL|ERROR)|^[0-9]m[0-9.]+s (PASS|FAIL|ERROR)|Installation of|Upgrade' \
+    "$work/piuparts" | sed 's/^[0-9m.s:]* //' | head -20 || true
+[ "$status" -eq 0 ] || tail -40 "$work/piuparts"
+check "piuparts passes (status $status)" test "$status" -eq 0
 
 echo "--- a newer version"
 publish "$school" "$second"
