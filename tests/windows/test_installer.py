@@ -156,6 +156,20 @@ class Installer(unittest.TestCase):
         self.assertEqual(values.get("QuietUninstallString"),
                          f'"{DEFAULT_FOLDER}\\uninstall.exe" /S')
         self.assertIn("Publisher", values)
+        # A signed setup: every exe it put on the PC, the uninstaller NSIS wrote among them,
+        # verifies against the signer's roots as it lies there.
+        if ARGS.signed_by:
+            root, tsa_root = ARGS.signed_by.split(os.pathsep)
+            exes = [f for f in FILES if f.endswith(".exe")]
+            self.assertIn("remove.exe", exes)
+            for name in exes:
+                with self.subTest(signed=name):
+                    verdict = subprocess.run(
+                        ["osslsigncode", "verify", "-in",
+                         os.path.join(self.unix(DEFAULT_FOLDER), name), "-CAfile", root,
+                         "-TSA-CAfile", tsa_root], capture_output=True, text=True)
+                    self.assertEqual(verdict.returncode, 0, verdict.stdout[-800:])
+                    self.assertRegex(verdict.stdout, r"Timestamp Server Signature verification: ok")
 
         # The installed program starts and ends as it should.
         window = self.open(DEFAULT_FOLDER + "\\" + FACTS["exe"])
@@ -377,6 +391,8 @@ if __name__ == "__main__":
     for name in ("--setup", "--zip", "--nsi", "--msi", "--facts", "--planted", "--planted-dll",
                  "--shots"):
         parser.add_argument(name, required=True)
+    # ROOT:TSA_ROOT of a signed setup, whose installed exes are then verified against them.
+    parser.add_argument("--signed-by")
     ARGS, rest = parser.parse_known_args()
     SETUP, ZIP, NSI, test_exe.SHOTS = ARGS.setup, ARGS.zip, ARGS.nsi, ARGS.shots
     with open(ARGS.facts, encoding="utf-8") as f:

@@ -271,7 +271,8 @@ class Signing(unittest.TestCase):
                 ("test_installer.py",
                  "Installer.test_silent_install_start_and_synchronous_uninstall",
                  ["--setup", self.setup, "--zip", ARGS.zip, "--nsi", ARGS.nsi, "--msi", self.msi,
-                  "--planted", ARGS.planted, "--planted-dll", ARGS.planted_dll]),
+                  "--planted", ARGS.planted, "--planted-dll", ARGS.planted_dll,
+                  "--signed-by", os.pathsep.join((self.pki.root, self.pki.tsa_root))]),
                 ("test_msi.py", "Msi.test_install_start_click_and_remove",
                  ["--msi", self.msi, "--wxs", os.path.join(self.signed, "stage", "ocean-gulfs.wxs"),
                   "--script", ARGS.msi_script, "--texts", ARGS.msi_texts, "--setup", self.setup])]:
