@@ -107,7 +107,7 @@ ls "$out"
 
 echo "=== autopkgtest"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    autopkgtest piuparts
+    autopkgtest piuparts debootstrap
 status=0
 "${sudo[@]}" autopkgtest --output-dir "$out/autopkgtest" "$out"/ocean-gulfs_*.deb "$here" \
     -- null || status=$?
