@@ -96,8 +96,8 @@ status=0
 piuparts --distribution "$codename" --mirror "$mirror main" --bindmount "$repo" \
     --extra-repo "deb [signed-by=$repo/ocean-gulfs-archive-keyring.gpg] file://$repo stable main" \
     --ignore=/var/cache/debconf/tmp.ci/ "$second" >"$work/piuparts" 2>&1 || status=$?
-grep -E '^[0-9:]+ (PASS|FAIL|ERROR)|^[0-9]m[0-9.]+s (PASS|FAIL|ERROR)|Installation of|Upgrade' \
-    "$work/piuparts" | sed 's/^[0-9m.s:]* //' | head -20 || true
+grep -E 'INFO: (PASS|FAIL)|ERROR:|Installation of|Testing upgrade|upgrade' "$work/piuparts" |
+    grep -v DEBUG | sed 's/^[0-9m.s:]* //' | head -20 || true
 [ "$status" -eq 0 ] || tail -40 "$work/piuparts"
 check "piuparts passes (status $status)" test "$status" -eq 0
 
