@@ -43,7 +43,9 @@ web=("${qt[@]}" emscripten dpkg-dev patch gzip brotli zip unzip python3-jsonsche
      # the smaller gzip files, the app's icons, and the web servers the README configures
      zopfli librsvg2-bin nginx libnginx-mod-http-brotli-static apache2-bin media-types
      # a real Firefox window's accessible tree, read over the accessibility bus
-     xvfb dbus at-spi2-core python3-pyatspi)
+     xvfb dbus at-spi2-core python3-pyatspi
+     # the browser test tools from npm (tests/web/npm)
+     nodejs npm)
 
 # Another Debian release's root, made and entered by scripts/test-release.sh.
 release=(debootstrap git)
@@ -62,10 +64,17 @@ for package in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     [ "$status" = "install ok installed" ] || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The web tests' tools from npm, at the lock file's versions, into tests/web/npm.
+npm_tools() {
+    [ "$1" = web ] || return 0
+    npm ci --prefix "$(dirname "$0")/../tests/web/npm" --ignore-scripts --no-audit --no-fund \
+        --prefer-offline --loglevel=error
+}
+[ ${#missing[@]} -eq 0 ] && { npm_tools "$1"; exit 0; }
 
 echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 "${sudo[@]}" apt-get update -q
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+npm_tools "$1"

@@ -231,7 +231,10 @@ class Chromium(_Browser):
 class Firefox(_Browser):
     """Debian's firefox-esr, headless, over WebDriver BiDi."""
 
-    def __init__(self, scripts=()):
+    def __init__(self, scripts=(), prefs=()):
+        """prefs: more (name, value) preferences, values as user.js writes them."""
+        extra = list(prefs)
+
         def command(profile):
             with open(os.path.join(profile, "user.js"), "w") as prefs:
                 # No first-run pages, updates or telemetry: a quiet browser on the test's page.
@@ -239,7 +242,7 @@ class Firefox(_Browser):
                                     ("browser.startup.homepage_override.mstone", '"ignore"'),
                                     ("datareporting.policy.dataSubmissionEnabled", "false"),
                                     ("app.update.disabledForTesting", "true"),
-                                    ("remote.prefs.recommended", "true")):
+                                    ("remote.prefs.recommended", "true"), *extra):
                     prefs.write('user_pref("%s", %s);\n' % (name, value))
             return ["firefox-esr", "--headless", "--remote-debugging-port=0", "--no-remote",
                     "--profile", profile, "--width", str(VIEWPORT[0]), "--height", str(VIEWPORT[1])]
