@@ -41,6 +41,8 @@ UNNAMED = """(() => {
 
 class AxeTest(LessonChecks):
     def setUp(self):
+        if not os.path.exists(AXE):
+            self.skipTest("axe-core is not installed (scripts/deps.sh web installs it from npm)")
         with open(AXE) as f:
             self.axe = f.read()
         self.open_lesson(SITE)
