@@ -52,6 +52,12 @@ def owner_package(path):
     return out.split(":")[0] if out else None
 
 
+# Qt's own code that Qt licenses under the GPL alone, not the LGPL (as its files' headers say:
+# "LicenseRef-Qt-Commercial OR GPL-3.0-only"), by the archive it is linked from.
+GPL_ONLY = {"libqwasm.a": ("Qt for WebAssembly platform plugin", "src/plugins/platforms/wasm",
+                           "The page's window, input, fonts and accessibility in the browser.")}
+
+
 def write(args):
     qt = os.path.normpath(args.qt)
     notices = os.path.join(qt, "notices")
@@ -62,8 +68,11 @@ def write(args):
 
     evidence = {}   # attribution key -> linked objects that brought it in
     runtime = {}    # Debian package -> linked objects of the toolchain
+    gpl_only = {}  # archive -> linked members
     for archive, member in sorted(members):
         name = f"{os.path.basename(archive)}({member})"
+        if archive.startswith(qt + "/") and os.path.basename(archive) in GPL_ONLY:
+            gpl_only.setdefault(os.path.basename(archive), []).append(name)
         if archive.startswith(qt + "/"):
             for key in origin["archives"].get(os.path.basename(archive), {}).get(member, []):
                 evidence.setdefault(key, []).append(name)
@@ -98,6 +107,17 @@ def write(args):
                         "homepage": entry.get("Homepage", ""), "usage": entry.get("QtUsage", ""),
                         "copyright": copyright_of(entry), "texts": texts,
                         "files": files, "linked": evidence[key]})
+    for archive, linked_members in sorted(gpl_only.items()):
+        part, folder, usage = GPL_ONLY[archive]
+        entries.append({"key": f"{folder}#gpl", "name": part, "version": args.qt_version,
+                        "licence": "GNU General Public License, version 3 only (GPL-3.0-only)",
+                        "licence_id": "GPL-3.0-only", "origin": f"Qt's source, {folder}",
+                        "homepage": "https://www.qt.io/", "usage": usage,
+                        "copyright": "Copyright (C) The Qt Company Ltd.",
+                        "texts": ["Qt licenses this part of Qt under the GNU GPL, version 3\n"
+                                  "only, so the program as a whole is under version 3 of the\n"
+                                  "GPL. Its text is the program's own licence, LICENSE.txt."],
+                        "files": [], "linked": linked_members})
     entries.sort(key=lambda e: e["name"].lower())
     for package in sorted(runtime):
         version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package],
@@ -122,6 +142,10 @@ def write(args):
         "is made when the exe is linked, from the linker's record of what went into it.",
         "",
     ]
+    if gpl_only:
+        parts = ", ".join(GPL_ONLY[a][0] for a in sorted(gpl_only))
+        lines[-1:-1] = ["", f"Of Qt's own code, the {parts} is licensed by Qt under the GNU",
+                        "GPL, version 3 only, not the LGPL (see its entry below)."]
     lines += [f"  - {e['name']}" + (f" {e['version']}" if e["version"] else "") for e in entries]
     for e in entries:
         lines += ["", "", "=" * 78, e["name"] + (f", version {e['version']}" if e["version"] else ""),
