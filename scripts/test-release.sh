@@ -156,6 +156,13 @@ bind /dev "$root/dev" --rbind
 bind tmpfs "$root/tmp" -t tmpfs
 bind tmpfs "$root/dev/shm" -t tmpfs
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The host's own certificate authorities (a school's web proxy, say) for the tools that fetch
+# over HTTPS in the root (npm): in the run's /tmp, which goes with it, not kept in the root.
+extra_ca=()
+if [ -n "$(find /usr/local/share/ca-certificates -name '*.crt' 2>/dev/null)" ]; then
+    find /usr/local/share/ca-certificates -name '*.crt' -exec cat {} + > "$root/tmp/host-ca.pem"
+    extra_ca=(NODE_EXTRA_CA_CERTS=/tmp/host-ca.pem)
+fi
 
 # The signing settings (docs/signing.md) reach the command in the root as they are, each file
 # or folder they name bound read-only into the run's own /tmp (a tmpfs that goes with the
@@ -205,6 +212,7 @@ in_root_now() {
     # (The root's own folder on the host is named, so that tests can look for it.)
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
         OCEAN_GULFS_ROOT_PATH="$root" ${signing[@]+"${signing[@]}"} \
+        ${extra_ca[@]+"${extra_ca[@]}"} \
         ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         DEBIAN_FRONTEND=noninteractive "$@"
