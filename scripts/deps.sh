@@ -64,13 +64,16 @@ for package in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     [ "$status" = "install ok installed" ] || missing+=("$package")
 done
-# The web tests' tools from npm, at the lock file's versions, into tests/web/npm. Where the
-# registry can't be reached the tests that need them say so and skip.
+# The web tests' tools from npm, at the lock file's versions, into tests/web/npm. Without
+# them the web tests can't all run, so a registry out of reach stops here, as apt would.
 npm_tools() {
     [ "$1" = web ] || return 0
     npm ci --prefix "$(dirname "$0")/../tests/web/npm" --ignore-scripts --no-audit --no-fund \
-        --prefer-offline --loglevel=error ||
-        echo "$0: npm could not install tests/web/npm's tools; the tests that need them skip" >&2
+        --prefer-offline --loglevel=error || {
+        echo "$0: npm could not install tests/web/npm's tools (axe-core) from its registry;" \
+             "a web proxy's certificate authority belongs in /usr/local/share/ca-certificates" >&2
+        exit 1
+    }
 }
 [ ${#missing[@]} -eq 0 ] && { npm_tools "$1"; exit 0; }
 
