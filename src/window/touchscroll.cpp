@@ -38,23 +38,31 @@ bool TouchScroll::eventFilter(QObject *watched, QEvent *event)
     auto *touch = static_cast<QTouchEvent *>(event);
     auto *viewport = static_cast<QWidget *>(watched);
     QScroller *scroller = QScroller::scroller(viewport);
-    // One finger scrolls; more are left alone.
-    if (touch->points().size() != 1) {
+    event->accept();
+    if (type == QEvent::TouchBegin) {
+        m_swiping = false;
+        m_several = false;
+        // A finger on a moving list stops it, as on a phone.
+        scroller->stop();
+    }
+    // One finger scrolls or taps. A second makes the touch neither (a browser zooms on two),
+    // and so does a cancel (the system took the touch): taken all the same, or Qt would make
+    // a mouse drag of the fingers, which chose the gulf under them.
+    if (touch->points().size() != 1 || type == QEvent::TouchCancel) {
         if (m_swiping)
             scroller->stop();
         m_swiping = false;
-        return false;
+        m_several = true;
+        return true;
     }
+    if (m_several)
+        return true;
     const QPointF at = touch->points().first().position();
     const auto time = qint64(touch->timestamp());
-    event->accept();
     switch (type) {
     case QEvent::TouchBegin:
         m_pressed = at;
         m_pressedAt = time;
-        m_swiping = false;
-        // A finger on a moving list stops it, as on a phone.
-        scroller->stop();
         break;
     case QEvent::TouchUpdate:
         if (!m_swiping && moved(at)) {
@@ -85,10 +93,7 @@ bool TouchScroll::eventFilter(QObject *watched, QEvent *event)
         }
         m_swiping = false;
         break;
-    default: // TouchCancel
-        if (m_swiping)
-            scroller->stop();
-        m_swiping = false;
+    default:
         break;
     }
     return true;

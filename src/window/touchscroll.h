@@ -31,4 +31,6 @@ private:
     QPointF m_pressed;
     qint64 m_pressedAt = 0;
     bool m_swiping = false;
+    // A second finger, or a cancel, came during this touch: it is no tap or swipe.
+    bool m_several = false;
 };
