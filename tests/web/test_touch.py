@@ -185,8 +185,8 @@ class ChromiumTouchTest(TouchTest, unittest.TestCase):
 class FirefoxTouchTest(TouchTest, unittest.TestCase):
     browser_class = Firefox
     can_pinch = False
-    can_pinch_not = ("Firefox's WebDriver BiDi hands two touch pointers on as one finger "
-                     "(one pointerId), and headless Firefox does not zoom on a pinch")
+    can_pinch_not = ("Firefox's WebDriver BiDi hands on only the first of two touch pointers "
+                     "to the page, so headless Firefox gets no pinch to zoom on")
 
 
 if __name__ == "__main__":
