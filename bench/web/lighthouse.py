@@ -73,6 +73,7 @@ def certificate(folder):
 def first_visit(server, switches):
     """What nginx sent and what the page received on one first visit, once the program has
     painted and, over HTTPS, the service worker has taken its copy."""
+    before = len(server.bytes_sent())   # the server's own check that it answers
     with BenchChromium(switches, scripts=[FIRST_FRAME]) as browser:
         browser.navigate(server.url_at(HOST))
         wait_until(lambda: browser.evaluate("window.firstFrame"), timeout=60,
@@ -89,7 +90,7 @@ def first_visit(server, switches):
             if event.get("method") == "Network.loadingFinished":
                 path = urllib.parse.urlsplit(urls.get(event["params"]["requestId"], "")).path
                 received[path] = received.get(path, 0) + int(event["params"]["encodedDataLength"])
-        return server.bytes_sent(), received
+        return server.bytes_sent()[before:], received
 
 
 def lighthouse(url, switches, preset, folder):
@@ -106,7 +107,8 @@ def lighthouse(url, switches, preset, folder):
 
 
 def short_of_full(report):
-    """The audits that count in a category's score, or are pass-or-fail, and fell short."""
+    """The audits of the categories that fell short, with their weight in the score (0: a
+    diagnosis that doesn't count)."""
     found = []
     for category in CATEGORIES:
         for ref in report["categories"][category]["auditRefs"]:
@@ -114,12 +116,28 @@ def short_of_full(report):
             if audit["scoreDisplayMode"] in ("notApplicable", "manual", "informative") or \
                     audit["score"] is None or audit["score"] >= 1:
                 continue
-            if ref["weight"] > 0 or audit["scoreDisplayMode"] == "binary":
-                value = audit.get("displayValue", "")
-                found.append("%s: %s (%s, score %.2f%s)" % (
-                    category, audit["title"], ref["id"], audit["score"],
-                    ", " + value if value else ""))
+            value = audit.get("displayValue", "")
+            found.append("%s: %s (%s, weight %g, score %.2f%s)%s" % (
+                category, audit["title"], ref["id"], ref["weight"], audit["score"],
+                ", " + value if value else "", nodes(audit)))
     return found
+
+
+def nodes(audit):
+    """The elements an audit names, as their markup begins."""
+    found = []
+    def walk(value):
+        if isinstance(value, dict):
+            if value.get("type") == "node" and value.get("snippet"):
+                found.append("%s: %s (%s)" % (value.get("selector"), value["snippet"][:60],
+                                              value.get("nodeLabel", "")[:40]))
+            for item in value.values():
+                walk(item)
+        elif isinstance(value, list):
+            for item in value:
+                walk(item)
+    walk(audit.get("details"))
+    return "".join("\n      " + snippet for snippet in dict.fromkeys(found))
 
 
 def main():
@@ -135,6 +153,7 @@ def main():
             server = Nginx(site, tls=server_tls)
             try:
                 sent, received = first_visit(server, switches)
+                page_total = sum(received.values())
                 print("== %s, nginx with docs/web.md's configuration, a first visit" % name)
                 for path, status, encoding, size in sent:
                     # nginx logs the page as its index file.
@@ -143,7 +162,7 @@ def main():
                         path, status, encoding or "-", size, received.pop(asked, 0)))
                 print("all: %d bytes sent (%.2f MiB), %d received by the page's requests"
                       % (sum(s[3] for s in sent), sum(s[3] for s in sent) / 2**20,
-                         sum(received.values())), flush=True)
+                         page_total), flush=True)
                 for preset in PRESETS:
                     reports = [lighthouse(server.url_at(HOST), switches, preset, folder)
                                for _ in range(runs)]
@@ -160,6 +179,8 @@ def main():
                     flagged = sorted({line for r in reports for line in short_of_full(r)})
                     for line in flagged:
                         print("  short: " + line)
+                    print("  the largest contentful paint:" +
+                          nodes(reports[0]["audits"]["largest-contentful-paint-element"]))
                     print("browser: %s; benchmark index %s" % (
                         reports[0]["environment"]["hostUserAgent"],
                         reports[0]["environment"].get("benchmarkIndex")), flush=True)
