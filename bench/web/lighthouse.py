@@ -108,7 +108,7 @@ def lighthouse(url, switches, preset, folder):
 
 def short_of_full(report):
     """The audits of the categories that fell short, with their weight in the score (0: a
-    diagnosis that doesn't count)."""
+    diagnosis that doesn't count): ((category, audit), line) for each."""
     found = []
     for category in CATEGORIES:
         for ref in report["categories"][category]["auditRefs"]:
@@ -117,9 +117,9 @@ def short_of_full(report):
                     audit["score"] is None or audit["score"] >= 1:
                 continue
             value = audit.get("displayValue", "")
-            found.append("%s: %s (%s, weight %g, score %.2f%s)%s" % (
+            found.append(((category, ref["id"]), "%s: %s (%s, weight %g, score %.2f%s)%s" % (
                 category, audit["title"], ref["id"], ref["weight"], audit["score"],
-                ", " + value if value else "", nodes(audit)))
+                ", " + value if value else "", nodes(audit))))
     return found
 
 
@@ -176,8 +176,12 @@ def main():
                     for metric in METRICS:
                         values = [r["audits"][metric]["numericValue"] for r in reports]
                         print("%-25s %9.1f" % (metric, statistics.median(values)))
-                    flagged = sorted({line for r in reports for line in short_of_full(r)})
-                    for line in flagged:
+                    # Each audit once, as the first run that found it fell short gave it.
+                    flagged = {}
+                    for report in reports:
+                        for key, line in short_of_full(report):
+                            flagged.setdefault(key, line)
+                    for _, line in sorted(flagged.items()):
                         print("  short: " + line)
                     print("  the largest contentful paint:" +
                           nodes(reports[0]["audits"]["largest-contentful-paint-element"]))
