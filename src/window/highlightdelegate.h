@@ -7,7 +7,8 @@
 // Paints a list's chosen row in the desktop's highlight colours, with or without the list's
 // focus, in every style. Styles mark the selection of a list without the focus faintly
 // (Windows' own: light grey on white), yet the gulf an ocean chose is half of what the window
-// shows, and the classic list the gulf list stands for keeps its highlight.
+// shows, and the classic list the gulf list stands for keeps its highlight. Where the
+// desktop's highlight is too light for its text to read (4.5 : 1), it is darkened just enough.
 class HighlightDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "mainform.h"
 
 #include "config.h"
+#include "focusring.h"
 #include "formaccessible.h"
 #include "highlightdelegate.h"
 #include "startup.h"
@@ -64,6 +65,10 @@ MainForm::MainForm(ProgramFont programFont, QWidget *parent)
     m_ui->Option1->setId(m_ui->Option1_1, 1);
     m_ui->Option1->setId(m_ui->Option1_2, 2);
     m_ui->Option1->setId(m_ui->Option1_3, 3);
+
+    // The keyboard's place, plain in every style and palette (the ocean buttons draw theirs).
+    FocusRing::attach(m_ui->Text1_0);
+    FocusRing::attach(m_ui->List1_0);
 
     // Each click shows its finished report once; see ReportBox::Hold.
     connect(m_ui->Option1, &QButtonGroup::idClicked, this, [this](int k) {

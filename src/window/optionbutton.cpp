@@ -2,8 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "optionbutton.h"
 
+#include "focusring.h"
+
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 void OptionButton::keyPressEvent(QKeyEvent *event)
 {
@@ -36,4 +40,17 @@ void OptionButton::keyPressEvent(QKeyEvent *event)
     event->accept();
     target->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     target->click();
+}
+
+void OptionButton::paintEvent(QPaintEvent * /*event*/)
+{
+    // The ring round the bar marks the focus, whole, over the indicator's edge; the style's
+    // own faint mark (a tinted indicator, a dotted line) is left out.
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.state &= ~QStyle::State_HasFocus;
+    painter.drawControl(QStyle::CE_RadioButton, option);
+    if (hasFocus())
+        FocusRing::paint(painter, *this);
 }

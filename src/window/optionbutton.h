@@ -6,7 +6,7 @@
 
 // An ocean button. It answers a click anywhere on its coloured bar, not only on its
 // indicator and caption, and the arrow keys choose the next or previous ocean of its group,
-// wrapping round at either end, and move the focus to it.
+// wrapping round at either end, and move the focus to it. Its focus is a ring round the bar.
 class OptionButton : public QRadioButton
 {
     Q_OBJECT
@@ -17,4 +17,5 @@ public:
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };

@@ -14,8 +14,10 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <algorithm>
@@ -29,6 +31,7 @@ class TestLayout : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -48,6 +51,8 @@ private slots:
     void listAndBoxFollowTheDesktop();
     void chosenGulfStandsOut_data();
     void chosenGulfStandsOut();
+    void focusStandsOut_data();
+    void focusStandsOut();
     void fontIsInheritedFromTheWindow();
     void onlyTheRightControlsShow();
     void noCaptionIsClipped();
@@ -72,7 +77,14 @@ private:
     static QStringList focusPath(Qt::Key key, int steps);
 
     std::unique_ptr<MainForm> m_form;
+    // The desktop's own palette, as the program started with it.
+    QPalette m_desktop;
 };
+
+void TestLayout::initTestCase()
+{
+    m_desktop = QApplication::palette();
+}
 
 void TestLayout::init()
 {
@@ -293,6 +305,32 @@ private:
     QPalette m_before;
 };
 
+// The program's style for the length of a test.
+class DesktopStyle
+{
+public:
+    explicit DesktopStyle(const QString &name) : m_before(QApplication::style()->name())
+    {
+        QApplication::setStyle(name);
+    }
+    ~DesktopStyle() { QApplication::setStyle(m_before); }
+    DesktopStyle(const DesktopStyle &) = delete;
+    DesktopStyle &operator=(const DesktopStyle &) = delete;
+
+private:
+    QString m_before;
+};
+
+// The styles the program is shown in: this platform's own (windowsvista on Windows, Fusion
+// on Linux), and Fusion, the browser's.
+QStringList styles()
+{
+    QStringList names{QApplication::style()->name().toLower()};
+    if (!names.contains(u"fusion"_s) && QStyleFactory::keys().contains(u"Fusion"_s))
+        names << u"fusion"_s;
+    return names;
+}
+
 } // namespace
 
 void TestLayout::textContrast_data()
@@ -382,36 +420,40 @@ QColor commonest(const QImage &image, const QRect &area)
 
 void TestLayout::chosenGulfStandsOut_data()
 {
+    QTest::addColumn<QString>("style");
     QTest::addColumn<bool>("dark");
     QTest::addColumn<bool>("listFocused");
-    for (const bool dark : {false, true}) {
-        for (const bool listFocused : {false, true})
-            QTest::addRow("%s, list %s", dark ? "dark" : "desktop",
-                          listFocused ? "focused" : "not focused")
-                << dark << listFocused;
+    for (const QString &style : styles()) {
+        for (const bool dark : {false, true}) {
+            for (const bool listFocused : {false, true})
+                QTest::addRow("%s, %s, list %s", qPrintable(style), dark ? "dark" : "desktop",
+                              listFocused ? "focused" : "not focused")
+                    << style << dark << listFocused;
+        }
     }
 }
 
 void TestLayout::chosenGulfStandsOut()
 {
+    QFETCH(QString, style);
     QFETCH(bool, dark);
     QFETCH(bool, listFocused);
     // An ocean's choice shows in the list while the keyboard stays on the ocean: the chosen
-    // gulf must stand out as plainly as when the list has the focus, measured on the pixels.
-    std::optional<DesktopPalette> desktop;
-    if (dark) {
-        desktop.emplace(darkPalette());
-        m_form = showForm();
-        QVERIFY(m_form);
-    }
+    // gulf must stand out as plainly as when the list has the focus, measured on the pixels,
+    // in each style and in a light and a dark palette.
+    const DesktopStyle shownIn(style);
+    const DesktopPalette desktop(dark ? darkPalette() : m_desktop);
+    m_form = showForm();
+    QVERIFY(m_form);
     auto *list = child<QListWidget>("List1_0");
     QTest::mouseClick(child("Option1_3"), Qt::LeftButton);
     const int row = expected::lastGulfRow.at(3);
     QCOMPARE(list->currentRow(), row);
+    // Focused from the keyboard, as styles mark a focus only then.
     if (listFocused)
-        list->setFocus();
+        list->setFocus(Qt::TabFocusReason);
     else
-        child("Text1_0")->setFocus();
+        child("Text1_0")->setFocus(Qt::TabFocusReason);
     QCOMPARE(list->hasFocus(), listFocused);
 
     const QImage shown = m_form->grab().toImage();
@@ -425,20 +467,121 @@ void TestLayout::chosenGulfStandsOut()
     QVERIFY(!chosen.isEmpty() && !other.isEmpty());
     const QColor highlight = commonest(shown, chosen.adjusted(0, 1, 0, -1));
     const QColor background = commonest(shown, other.adjusted(0, 1, 0, -1));
+    // The text, clear of the list's focus ring along the edges.
+    const QRect letters = chosen.adjusted(3, 3, -3, -3);
     double text = 1;
-    for (int y = chosen.top(); y <= chosen.bottom(); ++y) {
-        for (int x = chosen.left(); x <= chosen.right(); ++x)
+    for (int y = letters.top(); y <= letters.bottom(); ++y) {
+        for (int x = letters.left(); x <= letters.right(); ++x)
             text = std::max(text, contrast(shown.pixelColor(x, y), highlight));
     }
     const double mark = contrast(highlight, background);
     qInfo("%s on %s: highlight %s on %s %.2f : 1, its text %.2f : 1",
           qPrintable(QApplication::style()->name()), QTest::currentDataTag(),
           qPrintable(highlight.name()), qPrintable(background.name()), mark, text);
-    // Against the list, as much as a control's parts need (WCAG's 3 : 1). The text is in the
-    // desktop's colours for it, which are its choice: Fusion's white on blue is 3.69 : 1 at
-    // best, so it must stay readable, 3 : 1, on whatever the row is painted.
+    // Against the list, as much as a control's parts need (WCAG's 3 : 1); the text as much as
+    // any text needs (4.5 : 1).
     QVERIFY2(mark >= 3, qPrintable(u"%1 : 1"_s.arg(mark, 0, 'f', 2)));
-    QVERIFY2(text >= 3, qPrintable(u"%1 : 1"_s.arg(text, 0, 'f', 2)));
+    QVERIFY2(text >= 4.5, qPrintable(u"%1 : 1"_s.arg(text, 0, 'f', 2)));
+}
+
+void TestLayout::focusStandsOut_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("name");
+    for (const QString &style : styles()) {
+        for (const bool dark : {false, true}) {
+            for (const char *name : {"Option1_0", "Option1_3", "List1_0", "Text1_0"})
+                QTest::addRow("%s, %s, %s", qPrintable(style), dark ? "dark" : "desktop", name)
+                    << style << dark << QString::fromLatin1(name);
+        }
+    }
+}
+
+void TestLayout::focusStandsOut()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, dark);
+    QFETCH(QString, name);
+    // The keyboard's focus must be plain to see (WCAG 2.2): measured on the pixels that change
+    // as the control takes the focus from the keyboard, which must change by at least 3 : 1
+    // over as much as a 2-pixel line round the control, and stand out by 3 : 1 against the
+    // colours round them.
+    const DesktopStyle shownIn(style);
+    const DesktopPalette desktop(dark ? darkPalette() : m_desktop);
+    m_form = showForm();
+    QVERIFY(m_form);
+    // The caret stays on, not blinking, while the report box has the focus.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restoreFlash =
+        qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+    // An ocean chosen first, so that the list has a chosen row too.
+    QTest::mouseClick(child("Option1_3"), Qt::LeftButton);
+    QWidget *control = child(qPrintable(name));
+    QWidget *elsewhere = child(name == u"Text1_0"_s ? "List1_0" : "Text1_0");
+    elsewhere->setFocus(Qt::TabFocusReason);
+    QVERIFY(!control->hasFocus());
+    const QImage before = m_form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    control->setFocus(Qt::TabFocusReason);
+    QVERIFY(control->hasFocus());
+    const QImage after = m_form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(after.size(), before.size());
+
+    // The control and a little round it.
+    const QRect rect(control->mapTo(m_form.get(), QPoint(0, 0)), control->size());
+    const QRect area = rect.adjusted(-2, -2, 2, 2).intersected(after.rect());
+    auto changed = [&](int x, int y) { return before.pixel(x, y) != after.pixel(x, y); };
+    auto change = [&](int x, int y) {
+        return contrast(QColor(before.pixel(x, y)), QColor(after.pixel(x, y)));
+    };
+    int marked = 0;
+    double strongest = 1;
+    // Each unchanged colour beside the mark, how often, and the least the mark stands out
+    // against it.
+    QHash<QRgb, int> besideCount;
+    QHash<QRgb, double> besideLeast;
+    int beside = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!changed(x, y))
+                continue;
+            strongest = std::max(strongest, change(x, y));
+            if (change(x, y) < 3)
+                continue;
+            ++marked;
+            for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                const QPoint next = QPoint(x, y) + step;
+                if (!area.contains(next) || changed(next.x(), next.y()))
+                    continue;
+                const QRgb colour = after.pixel(next);
+                const double against = contrast(QColor(after.pixel(x, y)), QColor(colour));
+                ++beside;
+                ++besideCount[colour];
+                besideLeast[colour] = std::min(besideLeast.value(colour, 21), against);
+            }
+        }
+    }
+    // The colours round the mark: each that borders at least a tenth of it.
+    double least = 21;
+    QStringList round;
+    for (auto it = besideCount.cbegin(); it != besideCount.cend(); ++it) {
+        if (it.value() * 10 < beside)
+            continue;
+        least = std::min(least, besideLeast.value(it.key()));
+        round << QColor(it.key()).name();
+    }
+    // A 2-pixel line round the control, inside its outermost pixels, which the style may
+    // already draw in the ring's colour (a frame, the radio's indicator).
+    const int line =
+        (rect.width() - 2) * (rect.height() - 2) - (rect.width() - 6) * (rect.height() - 6);
+    qInfo("%s: the strongest change %.2f : 1; %d pixels changed by 3 : 1 or more, a 2-pixel "
+          "line round it %d; against %s round it %.2f : 1",
+          QTest::currentDataTag(), strongest, marked, line, qPrintable(round.join(u", "_s)),
+          round.isEmpty() ? 1.0 : least);
+    QVERIFY2(marked >= line, qPrintable(u"%1 of %2 pixels"_s.arg(marked).arg(line)));
+    QVERIFY(!round.isEmpty());
+    QVERIFY2(least >= 3, qPrintable(u"%1 : 1"_s.arg(least, 0, 'f', 2)));
 }
 
 void TestLayout::fontIsInheritedFromTheWindow()
