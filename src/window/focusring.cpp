@@ -5,7 +5,7 @@
 #include "contrast.h"
 
 #include <QAbstractScrollArea>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace {
@@ -44,9 +44,29 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_control) {
         switch (event->type()) {
         case QEvent::FocusIn:
+            switch (static_cast<QFocusEvent *>(event)->reason()) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+                m_keyboard = true;
+                break;
+            case Qt::ActiveWindowFocusReason:
+            case Qt::PopupFocusReason:
+            case Qt::MenuBarFocusReason:
+                break; // back to where it was, by whatever way it came there
+            default:
+                m_keyboard = false;
+                break;
+            }
             // Over the scroll bars too, which a scroll area raises as it lays them out.
             raise();
             update();
+            break;
+        case QEvent::KeyPress:
+            if (!m_keyboard) {
+                m_keyboard = true;
+                update();
+            }
             break;
         case QEvent::FocusOut:
             update();
@@ -63,7 +83,7 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
 
 void FocusRing::paintEvent(QPaintEvent * /*event*/)
 {
-    if (!m_control->hasFocus())
+    if (!m_keyboard || !m_control->hasFocus())
         return;
     QPainter painter(this);
     paint(painter, *m_control);

@@ -4,11 +4,12 @@
 
 #include <QFocusFrame>
 
-class QPainter;
-
 // A ring round the inside edge of a control while it has the keyboard focus, drawn over its
 // children (a list's rows and scroll bar), the same in every style and in the browser. The
 // styles' own marks were faint: a tinted frame, a dotted line, or the text caret alone.
+// As a browser's focus ring, it shows once the keyboard is in use: the focus came by Tab, an
+// arrow key or a shortcut, or a key was pressed in the control; not for a click or a touch,
+// nor for the report box's focus as the window opens.
 //
 // The ring is 2 pixels in the control's text colour, which the desktop gives for reading on
 // the control's background (black or white where that falls short of 3 : 1). Where the ring
@@ -23,8 +24,6 @@ class FocusRing : public QFocusFrame
 public:
     // Gives the control a ring of its own, drawn over its children.
     static void attach(QWidget *control);
-    // Paints the ring of a control that draws it itself, over its content.
-    static void paint(QPainter &painter, const QWidget &control);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -32,6 +31,9 @@ protected:
 
 private:
     explicit FocusRing(QWidget *control);
+    static void paint(QPainter &painter, const QWidget &control);
 
     QWidget *m_control;
+    // The focus came, or stays, by the keyboard.
+    bool m_keyboard = false;
 };

@@ -66,9 +66,11 @@ MainForm::MainForm(ProgramFont programFont, QWidget *parent)
     m_ui->Option1->setId(m_ui->Option1_2, 2);
     m_ui->Option1->setId(m_ui->Option1_3, 3);
 
-    // The keyboard's place, plain in every style and palette (the ocean buttons draw theirs).
+    // The keyboard's place, plain in every style and palette.
     FocusRing::attach(m_ui->Text1_0);
     FocusRing::attach(m_ui->List1_0);
+    for (QAbstractButton *ocean : m_ui->Option1->buttons())
+        FocusRing::attach(ocean);
 
     // Each click shows its finished report once; see ReportBox::Hold.
     connect(m_ui->Option1, &QButtonGroup::idClicked, this, [this](int k) {

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "optionbutton.h"
 
-#include "focusring.h"
-
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QStyleOptionButton>
@@ -44,13 +42,11 @@ void OptionButton::keyPressEvent(QKeyEvent *event)
 
 void OptionButton::paintEvent(QPaintEvent * /*event*/)
 {
-    // The ring round the bar marks the focus, whole, over the indicator's edge; the style's
-    // own faint mark (a tinted indicator, a dotted line) is left out.
+    // The focus ring round the bar marks the focus; the style's own faint mark (a tinted
+    // indicator, a dotted line) is left out.
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
     option.state &= ~QStyle::State_HasFocus;
     painter.drawControl(QStyle::CE_RadioButton, option);
-    if (hasFocus())
-        FocusRing::paint(painter, *this);
 }

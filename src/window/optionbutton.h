@@ -6,7 +6,8 @@
 
 // An ocean button. It answers a click anywhere on its coloured bar, not only on its
 // indicator and caption, and the arrow keys choose the next or previous ocean of its group,
-// wrapping round at either end, and move the focus to it. Its focus is a ring round the bar.
+// wrapping round at either end, and move the focus to it. Its focus is marked by the window's
+// focus ring alone.
 class OptionButton : public QRadioButton
 {
     Q_OBJECT
