@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int RingWidth = 2;
+// The ring and the edge that may lie outside it.
+constexpr int BandWidth = RingWidth + 1;
 
 // A band `width` pixels wide along the inside of the rectangle.
 void fillBand(QPainter &painter, const QRect &rect, int width, const QColor &colour)
@@ -22,6 +24,11 @@ void fillBand(QPainter &painter, const QRect &rect, int width, const QColor &col
                      colour);
 }
 
+QColor background(const QWidget &widget)
+{
+    return widget.palette().color(widget.backgroundRole());
+}
+
 } // namespace
 
 void FocusRing::attach(QWidget *control)
@@ -29,14 +36,32 @@ void FocusRing::attach(QWidget *control)
     new FocusRing(control);
 }
 
-FocusRing::FocusRing(QWidget *control) : QFocusFrame(control), m_control(control)
+FocusRing::FocusRing(QWidget *control)
+    : QFocusFrame(control->parentWidget() ? control->parentWidget() : control), m_control(control),
+      m_outside(qobject_cast<QAbstractScrollArea *>(control) != nullptr)
 {
-    // Over the control's own children, its size, and drawn only where it paints.
+    // Drawn only where it paints: what lies under the band's other pixels shows.
     setAttribute(Qt::WA_NoSystemBackground);
-    setGeometry(control->rect());
-    raise();
     control->installEventFilter(this);
-    show();
+    place();
+}
+
+void FocusRing::place()
+{
+    const bool shown = m_keyboard && m_control->hasFocus();
+    if (shown) {
+        const QRect control =
+            parentWidget() == m_control ? m_control->rect() : m_control->geometry();
+        const int out = m_outside ? RingWidth : 0;
+        const QRect ring = control.adjusted(-out, -out, out, out);
+        setGeometry(ring);
+        const QRect all = rect();
+        setMask(QRegion(all) - QRegion(all.adjusted(BandWidth, BandWidth, -BandWidth, -BandWidth)));
+        // Over the control, and over whatever else the window raised since.
+        raise();
+        update();
+    }
+    setVisible(shown);
 }
 
 bool FocusRing::eventFilter(QObject *watched, QEvent *event)
@@ -58,21 +83,19 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
                 m_keyboard = false;
                 break;
             }
-            // Over the scroll bars too, which a scroll area raises as it lays them out.
-            raise();
-            update();
+            place();
             break;
         case QEvent::KeyPress:
             if (!m_keyboard) {
                 m_keyboard = true;
-                update();
+                place();
             }
             break;
         case QEvent::FocusOut:
-            update();
-            break;
+        case QEvent::Move:
         case QEvent::Resize:
-            setGeometry(m_control->rect());
+        case QEvent::PaletteChange:
+            place();
             break;
         default:
             break;
@@ -83,27 +106,19 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
 
 void FocusRing::paintEvent(QPaintEvent * /*event*/)
 {
-    if (!m_keyboard || !m_control->hasFocus())
-        return;
-    QPainter painter(this);
-    paint(painter, *m_control);
-}
-
-void FocusRing::paint(QPainter &painter, const QWidget &control)
-{
     // A scroll area's background and text are its viewport's.
-    const auto *area = qobject_cast<const QAbstractScrollArea *>(&control);
-    const QWidget *content = area ? area->viewport() : &control;
-    const QPalette &palette = content->palette();
-    const QColor inside = palette.color(content->backgroundRole());
-    const QWidget *parent = control.parentWidget();
-    const QColor outside = parent ? parent->palette().color(parent->backgroundRole()) : inside;
-    const QColor ring =
-        contrast::standingOut(palette.color(content->foregroundRole()), inside, contrast::ForMark);
-
-    QRect edge = control.rect();
-    if (contrast::ratio(ring, outside) < contrast::ForMark) {
-        fillBand(painter, edge, 1, contrast::blackOrWhiteOn(outside));
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(m_control);
+    const QWidget &content = area ? *area->viewport() : *m_control;
+    const QWidget *parent = m_control->parentWidget();
+    const QColor around = parent ? background(*parent) : background(content);
+    // What the ring is drawn on.
+    const QColor under = m_outside ? around : background(content);
+    const QColor ring = contrast::standingOut(content.palette().color(content.foregroundRole()),
+                                              under, contrast::ForMark);
+    QPainter painter(this);
+    QRect edge = rect();
+    if (contrast::ratio(ring, around) < contrast::ForMark) {
+        fillBand(painter, edge, 1, contrast::blackOrWhiteOn(around));
         edge.adjust(1, 1, -1, -1);
     }
     fillBand(painter, edge, RingWidth, ring);

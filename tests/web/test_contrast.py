@@ -40,8 +40,8 @@ def focus_mark(before, after, rect):
     must cover at least, the unchanged colours that border at least a tenth of them, and the
     least they stand out against those."""
     x0, y0, w, h = rect
-    area = [(x, y) for y in range(max(y0 - 2, 0), min(y0 + h + 2, after.height))
-            for x in range(max(x0 - 2, 0), min(x0 + w + 2, after.width))]
+    area = [(x, y) for y in range(max(y0 - 4, 0), min(y0 + h + 4, after.height))
+            for x in range(max(x0 - 4, 0), min(x0 + w + 4, after.width))]
     inside = set(area)
     old, new = before.load(), after.load()
     changed = {p for p in area if old[p] != new[p]}
@@ -83,7 +83,7 @@ class ContrastTest(LessonChecks):
     def chosen_row(self, window, focused):
         """The chosen gulf's highlight against the list, and its text against the highlight."""
         x0, y0, w, h = GULF_LIST
-        # Inside the list's frame and its focus ring, left of the scroll bar.
+        # Inside the list's frame, left of the scroll bar.
         left, right = x0 + 4, x0 + w - 22
         background = commonest(window, (left, y0 + 4, right, y0 + h - 4))
         pixels = window.load()

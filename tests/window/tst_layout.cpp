@@ -53,6 +53,8 @@ private slots:
     void chosenGulfStandsOut();
     void focusStandsOut_data();
     void focusStandsOut();
+    void clickShowsNoFocusRing_data();
+    void clickShowsNoFocusRing();
     void fontIsInheritedFromTheWindow();
     void onlyTheRightControlsShow();
     void noCaptionIsClipped();
@@ -467,7 +469,7 @@ void TestLayout::chosenGulfStandsOut()
     QVERIFY(!chosen.isEmpty() && !other.isEmpty());
     const QColor highlight = commonest(shown, chosen.adjusted(0, 1, 0, -1));
     const QColor background = commonest(shown, other.adjusted(0, 1, 0, -1));
-    // The text, clear of the list's focus ring along the edges.
+    // The text, clear of the list's frame along the edges.
     const QRect letters = chosen.adjusted(3, 3, -3, -3);
     double text = 1;
     for (int y = letters.top(); y <= letters.bottom(); ++y) {
@@ -528,9 +530,9 @@ void TestLayout::focusStandsOut()
     const QImage after = m_form->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(after.size(), before.size());
 
-    // The control and a little round it.
+    // The control and a little round it: a mark round its outside, and what lies beyond.
     const QRect rect(control->mapTo(m_form.get(), QPoint(0, 0)), control->size());
-    const QRect area = rect.adjusted(-2, -2, 2, 2).intersected(after.rect());
+    const QRect area = rect.adjusted(-4, -4, 4, 4).intersected(after.rect());
     auto changed = [&](int x, int y) { return before.pixel(x, y) != after.pixel(x, y); };
     auto change = [&](int x, int y) {
         return contrast(QColor(before.pixel(x, y)), QColor(after.pixel(x, y)));
@@ -582,6 +584,76 @@ void TestLayout::focusStandsOut()
     QVERIFY2(marked >= line, qPrintable(u"%1 of %2 pixels"_s.arg(marked).arg(line)));
     QVERIFY(!round.isEmpty());
     QVERIFY2(least >= 3, qPrintable(u"%1 : 1"_s.arg(least, 0, 'f', 2)));
+}
+
+void TestLayout::clickShowsNoFocusRing_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("name");
+    for (const QString &style : styles()) {
+        for (const char *name : {"Option1_3", "List1_0", "Text1_0"})
+            QTest::addRow("%s, %s", qPrintable(style), name) << style << QString::fromLatin1(name);
+    }
+}
+
+void TestLayout::clickShowsNoFocusRing()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, name);
+    // As in a browser, a click puts the focus on a control without its ring, even when the
+    // keyboard was in use just before; the first key pressed there shows it. Measured along
+    // the control's edge, 2 pixels either side, where a ring lies.
+    const DesktopStyle shownIn(style);
+    m_form = showForm();
+    QVERIFY(m_form);
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restoreFlash =
+        qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+    QTest::mouseClick(child("Option1_3"), Qt::LeftButton);
+    auto *list = child<QListWidget>("List1_0");
+    const int row = list->currentRow();
+    QCOMPARE(row, expected::lastGulfRow.at(3));
+    QWidget *control = child(qPrintable(name));
+    child(name == u"Text1_0"_s ? "List1_0" : "Text1_0")->setFocus(Qt::TabFocusReason);
+    QVERIFY(!control->hasFocus());
+    const QImage before = m_form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    // Where a click changes nothing else: the chosen ocean, the chosen gulf, the report's
+    // middle.
+    if (name == u"List1_0"_s)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    else if (auto *area = qobject_cast<QAbstractScrollArea *>(control))
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, area->viewport()->rect().center());
+    else
+        QTest::mouseClick(control, Qt::LeftButton);
+    QVERIFY(control->hasFocus());
+    QCOMPARE(list->currentRow(), row);
+    const QImage clicked = m_form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QTest::keyClick(control, Qt::Key_Shift);
+    QVERIFY(control->hasFocus());
+    const QImage keyed = m_form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    const QRect rect(control->mapTo(m_form.get(), QPoint(0, 0)), control->size());
+    const QRegion edge = QRegion(rect.adjusted(-2, -2, 2, 2)) - rect.adjusted(2, 2, -2, -2);
+    auto marked = [&](const QImage &after) {
+        int count = 0;
+        for (const QRect &part : edge) {
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                for (int x = part.left(); x <= part.right(); ++x)
+                    count += contrast(QColor(before.pixel(x, y)), QColor(after.pixel(x, y))) >= 3;
+            }
+        }
+        return count;
+    };
+    const int line =
+        (rect.width() - 2) * (rect.height() - 2) - (rect.width() - 6) * (rect.height() - 6);
+    const int byClick = marked(clicked), byKey = marked(keyed);
+    qInfo("%s: pixels of its edge changed by 3 : 1 or more after a click %d, after a key %d",
+          QTest::currentDataTag(), byClick, byKey);
+    QCOMPARE(byClick, 0);
+    QVERIFY2(byKey >= line, qPrintable(u"%1 of %2 pixels"_s.arg(byKey).arg(line)));
 }
 
 void TestLayout::fontIsInheritedFromTheWindow()
