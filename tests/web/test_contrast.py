@@ -69,14 +69,16 @@ class ContrastTest(LessonChecks):
         self.open_lesson(SITE)
 
     def shot_after(self, previous, rect, name):
-        """The window once it has been drawn again where rect is, after a key or a click."""
+        """The window once it has been drawn again where rect is, or round it where a ring
+        lies, after a key or a click."""
         x0, y0, w, h = rect
 
         def changed():
             _, window = self.window_shot(name, SHOTS)
             old, new = previous.load(), window.load()
-            moved = any(old[x, y] != new[x, y] for y in range(y0, y0 + h)
-                        for x in range(x0, x0 + w, 3))
+            moved = any(old[x, y] != new[x, y]
+                        for y in range(max(y0 - 2, 0), min(y0 + h + 2, window.height))
+                        for x in range(max(x0 - 2, 0), min(x0 + w + 2, window.width), 3))
             return window if moved else None
         return wait_until(changed, timeout=20, what=name + " drawn", step=0.3)
 
