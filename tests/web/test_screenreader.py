@@ -27,16 +27,20 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 SITE = SHOTS = VERSION = None
 BOX = ("textbox", NAMES["report"])
+LIST = ("listbox", NAMES["gulfs"])
 
 # The row below the second ocean's last gulf, which Down goes to from there.
 BELOW = LAST_GULF_ROW[1] + 1
 # The keyboard path from the start, and a click, with what has the focus after each and its
-# state: a radio button's checked, an item's selected, the report box's text (an ocean's).
+# state: a radio button's checked, an item's selected, the list's chosen gulf, the report
+# box's text (an ocean's).
 PATH = [
     ("start", BOX, 0),
     ("Tab", ("radio", OCEANS[0]), "false"),
     ("ArrowDown", ("radio", OCEANS[1]), "true"),
-    ("Tab", ("option", LAST_GULF[1]), True),          # the chosen gulf, as the list is entered
+    # The list itself as it is entered, with its chosen gulf: one move of the page's focus
+    # for the key (the list's current row, told of next, leaves it there).
+    ("Tab", LIST, LAST_GULF[1]),
     ("ArrowDown", ("option", GULFS[BELOW]), True),
     ("Tab", BOX, OCEAN_OF[BELOW]),
     ("click 2", ("radio", OCEANS[2]), "true"),
@@ -45,6 +49,18 @@ PATH = [
 # The page's elements, inside the shadow root of Qt's screen.
 ELEMENTS = ("document.getElementById('qt-shadow-container').shadowRoot"
             ".querySelector('.qt-window-a11y-container')")
+# Each element the page's focus moves to inside the window from now on, as FOCUSED_ELEMENT
+# names it.
+RECORD_MOVES = """(() => {
+    const roles = {radio: 'radio', checkbox: 'checkbox', textarea: 'textbox'};
+    window.focusMoves = [];
+    %s.addEventListener('focusin', e => window.focusMoves.push(
+        [e.target.getAttribute('role') || roles[e.target.type] || e.target.tagName,
+         e.target.getAttribute('aria-label') || e.target.textContent]));
+})()""" % ELEMENTS
+# The gulf chosen in the list, by its element.
+CHOSEN_GULF = ("(%s.querySelector('[role=option][aria-selected=true]') || {}).textContent"
+               % ELEMENTS)
 FOCUSED_ELEMENT = """(() => {
     let element = document.activeElement;
     while (element && element.shadowRoot && element.shadowRoot.activeElement)
@@ -95,6 +111,8 @@ class ChromiumFocusTest(unittest.TestCase, WindowChecks):
                 return props.get("checked") == state
             if control_role == "option":
                 return props.get("selected") == state
+            if control_role == "listbox":
+                return self.browser.evaluate(CHOSEN_GULF) == state
             return (value or "").replace("\r\n", "\n") == \
                 (report_text(state) if state else value)
         wait_until(there, timeout=10, what="%s focused (%s) after %s: %s"
@@ -103,12 +121,15 @@ class ChromiumFocusTest(unittest.TestCase, WindowChecks):
     def test_focus_follows_the_keyboard_and_a_click(self):
         for step, control, state in PATH:
             if step.startswith("click"):
+                self.assertEqual(keys_moved(self.browser), keys_path())
                 self.click_window(*OCEAN_AT[int(step.split()[1])])
             elif step != "start":
                 self.browser.key(step)
             self.wait_for_focus(control, state, step)
             # The page's focus is on the same element, for screen readers that follow it.
             self.assertEqual(tuple(self.browser.evaluate(FOCUSED_ELEMENT)), control)
+            if step == "start":
+                self.browser.evaluate(RECORD_MOVES)
         # On through the list to the report box, which has the clicked ocean's report.
         self.browser.key("Tab", "Tab")
         self.wait_for_focus(BOX, 2, "Tab, Tab after the click")
@@ -116,12 +137,13 @@ class ChromiumFocusTest(unittest.TestCase, WindowChecks):
     def test_browse_mode_chooses_as_a_click_does(self):
         # A screen reader's browse mode gives the element the page's focus (Orca grabs the
         # focus of what it reads), then passes the key on; its "click" is the element's.
+        # From an ocean, Tab enters the list, at the ocean's last gulf; from a gulf, the report.
         cases = [
-            (("radio", OCEANS[3]), " ", 3, ("option", LAST_GULF[3])),
+            (("radio", OCEANS[3]), " ", 3, LIST),
             (("option", OCEAN_GULFS[0][0]), "Enter", 0, BOX),
-            (("radio", OCEANS[1]), "Enter", 1, ("option", LAST_GULF[1])),
+            (("radio", OCEANS[1]), "Enter", 1, LIST),
             (("option", LAST_GULF[2]), " ", 2, BOX),
-            (("radio", OCEANS[0]), "click", 0, ("option", LAST_GULF[0])),
+            (("radio", OCEANS[0]), "click", 0, LIST),
             (("option", OCEAN_GULFS[1][1]), "click", 1, BOX),
         ]
         for (role, name), how, ocean, after_tab in cases:
@@ -138,8 +160,8 @@ class ChromiumFocusTest(unittest.TestCase, WindowChecks):
                 self.wait_for_report(ocean, "browse-%s" % ocean, SHOTS)
                 # Tab goes on from the chosen control, through the program's own order.
                 self.browser.key("Tab")
-                self.wait_for_focus(after_tab, ocean if after_tab == BOX else
-                                    ("true" if after_tab[0] == "radio" else True), "Tab")
+                self.wait_for_focus(after_tab, ocean if after_tab == BOX else LAST_GULF[ocean],
+                                    "Tab")
 
     def test_ordinary_keys_log_nothing(self):
         b = self.browser
@@ -178,14 +200,19 @@ class FirefoxFocusTest(unittest.TestCase, WindowChecks):
         self.wait_for_window()
 
     def test_focus_follows_the_keyboard_and_a_click(self):
-        for step, control, _ in PATH:
+        for step, control, state in PATH:
             if step.startswith("click"):
+                self.assertEqual(keys_moved(self.browser), keys_path())
                 self.click_window(*OCEAN_AT[int(step.split()[1])])
             elif step != "start":
                 self.browser.key(step)
             wait_until(lambda: tuple(self.browser.evaluate(FOCUSED_ELEMENT) or ()) == control,
                        timeout=20, what="%s focused after %s: %s"
                        % (control, step, self.browser.evaluate(FOCUSED_ELEMENT)))
+            if control == LIST:
+                self.assertEqual(self.browser.evaluate(CHOSEN_GULF), state)
+            if step == "start":
+                self.browser.evaluate(RECORD_MOVES)
         self.wait_for_report(2, "firefox-focus-click", SHOTS)
         self.assertEqual(self.browser.console_errors(), [])
 
@@ -193,6 +220,17 @@ class FirefoxFocusTest(unittest.TestCase, WindowChecks):
         wait_until(lambda: self.browser.evaluate(element_named("radio", OCEANS[3]) + " != null"),
                    timeout=20, what="the elements")
         assert_mouse_reaches_the_window(self)
+
+
+def keys_path():
+    """Where each key of the path moves the page's focus: once, to its control."""
+    return [control for step, control, _ in PATH[1:] if not step.startswith("click")]
+
+
+def keys_moved(browser):
+    """Where the page's focus moved since RECORD_MOVES. A second move for one key (a list,
+    then its row) can reach a browser's screen reader as the last alone."""
+    return [tuple(move) for move in browser.evaluate("window.focusMoves")]
 
 
 def assert_mouse_reaches_the_window(test):

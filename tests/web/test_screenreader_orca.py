@@ -6,6 +6,8 @@ accessibility bus, each with its own HOME and runtime folder; Orca's debug log h
 would say, with no speech module (speech-dispatcher is not reached, so it can't hold the run
 up). Real keys and a click from xdotool. Prints the transcript."""
 
+import argparse
+import contextlib
 import json
 import os
 import shutil
@@ -22,6 +24,8 @@ import session  # noqa: E402
 from catalogue import GULFS, LAST_GULF, LAST_GULF_ROW, OCEAN_OF, OCEANS, report  # noqa: E402
 
 SITE = SHOTS = VERSION = None
+# How many times each browser's steps are run (--runs).
+RUNS = 1
 
 # Each step, and the words Orca must say for it, as on the desktop: the window's title at load
 # (and, once the page has loaded, its focus mode, in which it passes the keys on), then the
@@ -153,49 +157,72 @@ def firefox(desktop, url):
 
 class OrcaTest(unittest.TestCase):
     transcripts = {}
+    # Per browser: runs that heard every step, runs made.
+    tally = {}
 
     def run_browser(self, name, command, steps=STEPS):
-        site = Site(SITE, slow=SLOW)
-        self.addCleanup(site.close)
-        desktop = Desktop()
-        self.addCleanup(desktop.close)
-        if os.environ.get("ORCA_LOG_COPY"):
-            self.addCleanup(lambda: shutil.copy(desktop.log, os.environ["ORCA_LOG_COPY"] + name))
-        desktop.start(command(desktop, site.url))
-        if command is firefox:
-            # With no window manager, Firefox tells Orca its window is active only once the
-            # window has the keyboard.
-            desktop.xdotool("search", "--sync", "--onlyvisible", "--name", TITLE,
-                            "windowfocus", "--sync")
-        transcript = []
-        for step, words in steps:
-            mark = len(desktop.read()) if step != "load" else 0
-            if step.startswith("click"):
-                x, y = OCEAN_AT[int(step.split()[1])]
-                desktop.xdotool("mousemove", str(ORIGIN[0] + x), str(ORIGIN[1] + y),
-                                "click", "1")
-            elif step != "load":
-                desktop.xdotool("key", step)
-
-            def heard():
-                said = " ".join(desktop.said(mark))
-                return said if all(w in said for w in words) else None
+        """RUNS runs of the steps, each in a fresh session, browser and Orca: every one must
+        hear every step. A failing run's transcript is kept beside the last one."""
+        failures = []
+        for run in range(1, RUNS + 1):
+            key = name if RUNS == 1 else "%s, run %d" % (name, run)
             try:
-                # Orca can take a while over a step when the machine is busy.
-                said = wait_until(heard, timeout=90,
-                                  what="Orca to say %s for %s" % (words, step), step=0.2)
-            finally:
-                transcript.append((step, desktop.said(mark)))
-                self.transcripts[name] = transcript
-            if step == "load":
-                # The keys go to the program once it runs: once its elements, which it makes
-                # after its first frame, have reached Orca.
-                wait_until(lambda: NAMES["report"] in desktop.read(), timeout=90,
-                           what="the program's elements in Orca's view", step=0.2)
-            # Whatever else it says for the step comes with it.
-            time.sleep(0.5)
-            transcript[-1] = (step, desktop.said(mark))
-            self.assertTrue(said)
+                self.one_run(key, command, steps)
+            except AssertionError as error:
+                failures.append("run %d: %s" % (run, error))
+            else:
+                # Of the runs that heard every step, only the last one's transcript is kept.
+                for earlier in range(1, run):
+                    if not any(f.startswith("run %d:" % earlier) for f in failures):
+                        self.transcripts.pop("%s, run %d" % (name, earlier), None)
+        self.tally[name] = (RUNS - len(failures), RUNS)
+        if failures:
+            self.fail("%d of %d runs failed:\n%s" % (len(failures), RUNS, "\n".join(failures)))
+
+    def one_run(self, name, command, steps):
+        with contextlib.ExitStack() as stack:
+            site = Site(SITE, slow=SLOW)
+            stack.callback(site.close)
+            desktop = Desktop()
+            stack.callback(desktop.close)
+            if os.environ.get("ORCA_LOG_COPY"):
+                stack.callback(lambda: shutil.copy(desktop.log,
+                                                   os.environ["ORCA_LOG_COPY"] + name))
+            desktop.start(command(desktop, site.url))
+            if command is firefox:
+                # With no window manager, Firefox tells Orca its window is active only once
+                # the window has the keyboard.
+                desktop.xdotool("search", "--sync", "--onlyvisible", "--name", TITLE,
+                                "windowfocus", "--sync")
+            transcript = []
+            for step, words in steps:
+                mark = len(desktop.read()) if step != "load" else 0
+                if step.startswith("click"):
+                    x, y = OCEAN_AT[int(step.split()[1])]
+                    desktop.xdotool("mousemove", str(ORIGIN[0] + x), str(ORIGIN[1] + y),
+                                    "click", "1")
+                elif step != "load":
+                    desktop.xdotool("key", step)
+
+                def heard():
+                    said = " ".join(desktop.said(mark))
+                    return said if all(w in said for w in words) else None
+                try:
+                    # Orca can take a while over a step when the machine is busy.
+                    said = wait_until(heard, timeout=90,
+                                      what="Orca to say %s for %s" % (words, step), step=0.2)
+                finally:
+                    transcript.append((step, desktop.said(mark)))
+                    self.transcripts[name] = transcript
+                if step == "load":
+                    # The keys go to the program once it runs: once its elements, which it
+                    # makes after its first frame, have reached Orca.
+                    wait_until(lambda: NAMES["report"] in desktop.read(), timeout=90,
+                               what="the program's elements in Orca's view", step=0.2)
+                # Whatever else it says for the step comes with it.
+                time.sleep(0.5)
+                transcript[-1] = (step, desktop.said(mark))
+                self.assertTrue(said)
 
     def test_chromium(self):
         self.run_browser("chromium", chromium)
@@ -215,7 +242,13 @@ class OrcaTest(unittest.TestCase):
             print("\nOrca in %s:" % name)
             for step, said in transcript:
                 print("  %-8s %s" % (step, " | ".join(said)))
+        for name, (heard, made) in cls.tally.items():
+            print("%s: every step heard in %d of %d runs" % (name, heard, made))
 
 
 if __name__ == "__main__":
+    runs = argparse.ArgumentParser(add_help=False)
+    runs.add_argument("--runs", type=int, default=1)
+    args, sys.argv[1:] = runs.parse_known_args()
+    RUNS = max(1, args.runs)
     main(sys.modules[__name__])
