@@ -230,7 +230,8 @@ def keys_path():
 def keys_moved(browser):
     """Where the page's focus moved since RECORD_MOVES. A second move for one key (a list,
     then its row) can reach a browser's screen reader as the last alone."""
-    return [tuple(move) for move in browser.evaluate("window.focusMoves")]
+    return [tuple(move) for move in json.loads(browser.evaluate(
+        "JSON.stringify(window.focusMoves)"))]
 
 
 def assert_mouse_reaches_the_window(test):
