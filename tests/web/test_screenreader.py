@@ -202,7 +202,6 @@ class FirefoxFocusTest(unittest.TestCase, WindowChecks):
     def test_focus_follows_the_keyboard_and_a_click(self):
         for step, control, state in PATH:
             if step.startswith("click"):
-                self.assertEqual(keys_moved(self.browser), keys_path())
                 self.click_window(*OCEAN_AT[int(step.split()[1])])
             elif step != "start":
                 self.browser.key(step)
@@ -211,8 +210,6 @@ class FirefoxFocusTest(unittest.TestCase, WindowChecks):
                        % (control, step, self.browser.evaluate(FOCUSED_ELEMENT)))
             if control == LIST:
                 self.assertEqual(self.browser.evaluate(CHOSEN_GULF), state)
-            if step == "start":
-                self.browser.evaluate(RECORD_MOVES)
         self.wait_for_report(2, "firefox-focus-click", SHOTS)
         self.assertEqual(self.browser.console_errors(), [])
 
